@@ -1,0 +1,285 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="fr">
+<context>
+    <name>AboutDialog</name>
+    <message>
+        <source>About</source>
+        <translation>À propos</translation>
+    </message>
+    <message>
+        <source>Tallowick - Official Launcher</source>
+        <translation>Tallowick - Lanceur Officiel</translation>
+    </message>
+    <message>
+        <source>Copyright &amp;copy; 2026 The Tallowick developers</source>
+        <translation>Copyright &amp;copy; 2026 Les développeurs de Tallowick</translation>
+    </message>
+    <message>
+        <source>Free software under the MIT License</source>
+        <translation>Logiciel libre sous licence MIT</translation>
+    </message>
+    <message>
+        <source>Icons from : &lt;a href=&quot;https://tallowick.org/&quot;&gt;the Tallowick developers&lt;/a&gt;</source>
+        <translation>Icones de : &lt;a href=&quot;https://tallowick.org/&quot;&gt;les développeurs de Tallowick&lt;/a&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>EditModsDialog</name>
+    <message>
+        <source>Edit mods</source>
+        <translation>Éditer les mods</translation>
+    </message>
+    <message>
+        <source>Add a mod</source>
+        <translation>Ajouter un mod</translation>
+    </message>
+    <message>
+        <source>Remove this mod</source>
+        <translation>Retirer ce mod</translation>
+    </message>
+    <message>
+        <source>Go up</source>
+        <translation>Monter</translation>
+    </message>
+    <message>
+        <source>Go down</source>
+        <translation>Descendre</translation>
+    </message>
+    <message>
+        <source>Highest : lowest priority </source>
+        <translation>Priorité décroissante</translation>
+    </message>
+    <message>
+        <source>Choose a folder mod</source>
+        <translation>Choisissez un dossier de mod</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>Tallowick - Official Launcher</source>
+        <translation>Tallowick - Lanceur Officiel</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>Quitter</translation>
+    </message>
+    <message>
+        <source>Ctrl+Q</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>À propos</translation>
+    </message>
+    <message>
+        <source>About Qt</source>
+        <translation>À propos de Qt</translation>
+    </message>
+    <message>
+        <source>Français</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>English</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Location</source>
+        <translation>Emplacement</translation>
+    </message>
+    <message>
+        <source>Level file :</source>
+        <translation>Fichier de niveau :</translation>
+    </message>
+    <message>
+        <source>...</source>
+        <translation>...</translation>
+    </message>
+    <message>
+        <source>Launch the level editor</source>
+        <translation>Lancer l&apos;éditeur de niveau</translation>
+    </message>
+    <message>
+        <source>Editor</source>
+        <translation>Éditeur</translation>
+    </message>
+    <message>
+        <source>Launch the game</source>
+        <translation>Lancer le jeu</translation>
+    </message>
+    <message>
+        <source>Game</source>
+        <translation>Jeu</translation>
+    </message>
+    <message>
+        <source>Game Settings</source>
+        <translation>Options de jeu</translation>
+    </message>
+    <message>
+        <source>Set number of...</source>
+        <translation>Fixer le nombre de...</translation>
+    </message>
+    <message>
+        <source>cats :</source>
+        <translation>chats :</translation>
+    </message>
+    <message>
+        <source>random walls :</source>
+        <translation>murs aléatoires :</translation>
+    </message>
+    <message>
+        <source>lives (player)</source>
+        <translation>vies (joueur)</translation>
+    </message>
+    <message>
+        <source>Editor Settings</source>
+        <translation>Options de l&apos;éditeur</translation>
+    </message>
+    <message>
+        <source>Start with an empty level</source>
+        <translation>Commencer avec un niveau vide</translation>
+    </message>
+    <message>
+        <source>Empty level</source>
+        <translation>Niveau vide</translation>
+    </message>
+    <message>
+        <source>Horizontal size (width)</source>
+        <translation>Taille horizontale (largeur)</translation>
+    </message>
+    <message>
+        <source>Vertical size (height)</source>
+        <translation>Taille verticale (hauteur)</translation>
+    </message>
+    <message>
+        <source>X size</source>
+        <translation>Taille X</translation>
+    </message>
+    <message>
+        <source>Y size</source>
+        <translation>Taille Y</translation>
+    </message>
+    <message>
+        <source>WARNING : can be dangerous, caution when it is enabled</source>
+        <translation>ATTENTION : peut être dangereux, soyez prudent quand cette option est activée</translation>
+    </message>
+    <message>
+        <source>No warning at save</source>
+        <translation>Pas d&apos;avertissement à la sauvegarde</translation>
+    </message>
+    <message>
+        <source>+ See game settings</source>
+        <translation>+ Voir les options de jeu</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>Réinitialiser</translation>
+    </message>
+    <message>
+        <source>Global Settings</source>
+        <translation>Options globales</translation>
+    </message>
+    <message>
+        <source>FPS number will be print (F12 to toggle in game)</source>
+        <translation>Le nombre d&apos;IPS sera affiché (F12 pour changer en jeu)</translation>
+    </message>
+    <message>
+        <source>Debug mode</source>
+        <translation>Mode &apos;debug&apos;</translation>
+    </message>
+    <message>
+        <source>Wait for vertical synchronisation</source>
+        <translation>Attendre la synchronisation verticale</translation>
+    </message>
+    <message>
+        <source>Enable V.Sync.</source>
+        <translation>Activer la Sync.Verticale</translation>
+    </message>
+    <message>
+        <source>The window will expand to adjust to the level size (limited by screen&apos;s resolution)</source>
+        <translation>La fenêtre va s&apos;étendre pour s&apos;adapter à la taille du niveau (limité par la résolution de l&apos;écran)</translation>
+    </message>
+    <message>
+        <source>Adjust window size</source>
+        <translation>Ajuster la taille de la fenêtre</translation>
+    </message>
+    <message>
+        <source>This will limit the FPS (0 = no limit)</source>
+        <translation>Cela limitera le nombre d&apos;IPS  (0 = pas de limite)</translation>
+    </message>
+    <message>
+        <source>Set FPS  limit :</source>
+        <translation>Limiter les IPS :</translation>
+    </message>
+    <message>
+        <source>Edit mods to use</source>
+        <translation>Choisir les mods à utiliser</translation>
+    </message>
+    <message>
+        <source>Use this LES description file</source>
+        <translation>Utiliser ce fichier de description de &apos;LES&apos;</translation>
+    </message>
+    <message>
+        <source>Use LES file</source>
+        <translation>Utiliser un fichier &apos;LES&apos;</translation>
+    </message>
+    <message>
+        <source>Launcher</source>
+        <translation>Lanceur</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Langue</translation>
+    </message>
+    <message>
+        <source>?</source>
+        <translation>?</translation>
+    </message>
+    <message>
+        <source>Choose a level file</source>
+        <translation>Choisissez un fichier de niveau</translation>
+    </message>
+    <message>
+        <source>Choose the game main folder</source>
+        <translation>Choisissez le dossier principal du jeu</translation>
+    </message>
+    <message>
+        <source>Level file</source>
+        <translation>Fichier de niveau</translation>
+    </message>
+    <message>
+        <source>Choose a LES file</source>
+        <translation>Choisissez un fichier &apos;LES&apos;</translation>
+    </message>
+    <message>
+        <source>LES file</source>
+        <translation>Fichier &apos;LES&apos;</translation>
+    </message>
+    <message>
+        <source>All files</source>
+        <translation>Tous les fichiers</translation>
+    </message>
+    <message>
+        <source>Game launching error</source>
+        <translation>Erreur de lancement du jeu</translation>
+    </message>
+    <message>
+        <source>Failed to launch the game, please check the game location</source>
+        <translation>Impossible de lancer le jeu, veuillez vérifier l&apos;emplacement du jeu</translation>
+    </message>
+    <message>
+        <source>Cannot found : </source>
+        <translation>Impossible de trouver :</translation>
+    </message>
+    <message>
+        <source>Settings not saved</source>
+        <translation>Réglages non enregistrés</translation>
+    </message>
+    <message>
+        <source>The choices of this run could not be saved to %1.</source>
+        <translation>Les choix de cette session n&apos;ont pas pu être enregistrés dans %1.</translation>
+    </message>
+</context>
+</TS>

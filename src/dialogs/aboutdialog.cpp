@@ -1,0 +1,31 @@
+#include "aboutdialog.h"
+
+#include <QEvent>
+
+AboutDialog::AboutDialog(QWidget *parent)
+    : QDialog(parent)
+{
+    setupUi(this);
+    setFixedSize(280, 150);
+    updateText();
+}
+
+void AboutDialog::changeEvent(QEvent *event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) {
+        retranslateUi(this);
+        updateText();
+    }
+}
+
+void AboutDialog::updateText()
+{
+    aboutText =
+        QStringLiteral("<strong>") + tr("Tallowick - Official Launcher")
+        + QStringLiteral("</strong><br /><br />")
+        + tr("Copyright &copy; 2026 The Tallowick developers") + QStringLiteral("<br />")
+        + tr("Free software under the MIT License") + QStringLiteral("<br />")
+        + tr("Icons from : <a href=\"https://tallowick.org/\">the Tallowick developers</a>");
+    label->setText(aboutText);
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "ui_editmodsdialog.h"
+
+#include <QDialog>
+#include <QStringList>
+
+class QStringListModel;
+
+// The modal editor of the ordered list of mod folders, highest priority first. It holds the
+// launcher's only copy of that list in `modsList`; the main window fills it from the settings,
+// saves it and passes it to the game. Cancel puts back the list of the opening (the main window
+// connects rejected() to restoreListFromBackup()).
+class EditModsDialog : public QDialog, private Ui::EditModsDialog
+{
+    Q_OBJECT
+
+public:
+    // `mainFolder` points to the main window's game main folder, read at every Add.
+    EditModsDialog(QString *mainFolder, QWidget *parent);
+
+    QStringList modsList;
+
+    void updateModel();
+
+public slots:
+    int exec() override;
+    void restoreListFromBackup();
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private slots:
+    void on_addButton_clicked();
+    void on_deleteButton_clicked();
+    void on_upButton_clicked();
+    void on_downButton_clicked();
+
+private:
+    bool containsMod(const QString &entry);
+    int currentRow() const;
+
+    QStringList modsListBackup;
+    QStringListModel *modsModel;
+    QString *mainFolder;
+};

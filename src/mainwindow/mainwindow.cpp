@@ -1,0 +1,147 @@
+#include "mainwindow.h"
+
+#include "aboutdialog.h"
+#include "editmodsdialog.h"
+#include "gamepaths.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+
+namespace {
+
+constexpr int defaultLevelSize = 23;
+
+} // namespace
+
+MainWindow::MainWindow(QWidget *parent)
+    : QMainWindow(parent)
+    , sourceLanguage(QStringLiteral("en"))
+    , settings(QStringLiteral("settings.ini"), QSettings::IniFormat, this)
+    , currentLanguage(sourceLanguage)
+{
+    setupUi(this);
+    mainWidget->setLayout(mainLayout);
+    setFixedSize(480, 420);
+    browseEdit->setText(tr("Choose a level file"));
+    editModsDialog = new EditModsDialog(&gameMainFolder, this);
+    aboutDialog = new AboutDialog(this);
+    loadSettings();
+
+    connect(defineCatsNumberBox, &QCheckBox::toggled, numberOfCatsSpinBox, &QWidget::setEnabled);
+    connect(defineRWNumberBox, &QCheckBox::toggled, numberOfRWSpinBox, &QWidget::setEnabled);
+    connect(defineLivesNumberBox, &QCheckBox::toggled, numberOfLivesSpinBox, &QWidget::setEnabled);
+    connect(defineFpsLimitBox, &QCheckBox::toggled, fpsLimitSpinBox, &QWidget::setEnabled);
+    connect(editModsDialog, &QDialog::rejected, editModsDialog,
+            &EditModsDialog::restoreListFromBackup);
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    saveSettings();
+    QWidget::closeEvent(event);
+}
+
+void MainWindow::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        retranslateUi(this);
+}
+
+void MainWindow::on_actionAbout_triggered()
+{
+    aboutDialog->show();
+}
+
+void MainWindow::on_actionAboutQt_triggered()
+{
+    QApplication::aboutQt();
+}
+
+void MainWindow::on_gameButton_clicked()
+{
+    launch_TLW(true);
+}
+
+void MainWindow::on_editorButton_clicked()
+{
+    launch_TLW(false);
+}
+
+void MainWindow::on_editModsButton_clicked()
+{
+    editModsDialog->exec();
+}
+
+void MainWindow::on_resetButton_clicked()
+{
+    levelXSpinBox->setValue(defaultLevelSize);
+    levelYSpinBox->setValue(defaultLevelSize);
+}
+
+void MainWindow::on_actionLocation_triggered()
+{
+    const QString folder = QFileDialog::getExistingDirectory(
+        this, tr("Choose the game main folder"), gameMainFolder, QFileDialog::ShowDirsOnly);
+    if (folder.isEmpty())
+        return;
+    // The launch buttons keep their state until the level text changes or the empty-level box
+    // is toggled.
+    gameMainFolder = folder;
+    lastBrowsePath = folder;
+}
+
+void MainWindow::on_emptyLevelBox_toggled(bool state)
+{
+    levelXSpinBox->setEnabled(state);
+    levelYSpinBox->setEnabled(state);
+    resetButton->setEnabled(state);
+    on_browseEdit_textChanged(browseEdit->text());
+}
+
+void MainWindow::on_useLesBox_toggled(bool state)
+{
+    browseLesEdit->setEnabled(state);
+    browseLesButton->setEnabled(state);
+}
+
+void MainWindow::on_browseButton_clicked()
+{
+    const QString text = browseForFile(tr("Choose a level file"), tr("Level file"),
+                                       QStringLiteral(" (*.txt *.lvl *.tlw);;"));
+    if (!text.isNull())
+        browseEdit->setText(text);
+}
+
+void MainWindow::on_browseLesButton_clicked()
+{
+    const QString text =
+        browseForFile(tr("Choose a LES file"), tr("LES file"), QStringLiteral(" (*.xml);;"));
+    if (!text.isNull())
+        browseLesEdit->setText(text);
+}
+
+QString MainWindow::browseForFile(const QString &caption, const QString &filterName,
+                                  const QString &patterns)
+{
+    const QString filter = filterName + patterns + tr("All files") + QStringLiteral(" (*.*);;");
+    const QString picked = QFileDialog::getOpenFileName(this, caption, lastBrowsePath, filter);
+    if (picked.isEmpty())
+        return QString();
+    lastBrowsePath = QFileInfo(picked).absolutePath();
+    return pathForGameFolder(picked, gameMainFolder);
+}
+
+// Enables the launch buttons only while a launch makes sense: the game needs an existing level
+// file, the editor needs one or an empty level.
+void MainWindow::on_browseEdit_textChanged(QString text)
+{
+    const bool levelExists =
+        !text.isEmpty() && QFile::exists(QDir(gameMainFolder).absoluteFilePath(text));
+    gameButton->setEnabled(levelExists);
+    editorButton->setEnabled(levelExists || emptyLevelBox->isChecked());
+}

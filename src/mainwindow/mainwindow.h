@@ -1,0 +1,87 @@
+#pragma once
+
+// The launcher's one window and the owner of all its state.
+//
+// The form (mainwindow.ui) gives the widgets; this class reacts to them through slots connected by
+// name. The state lives in the widgets plus a few members: the game main folder, the language in
+// effect and the mods list, held by the mods dialog. "settings.ini" fills them once at
+// construction (loadSettings) and receives them at every close (saveSettings). A launch reads what
+// the window shows, turns it into the game's argument list (launcharguments.h) and starts the game
+// detached. A language switch swaps the translators; each window then retranslates itself in its
+// changeEvent.
+//
+// The class is split over files by concern: mainwindow.cpp (construction, the form's behaviour),
+// mainwindow_settings.cpp, mainwindow_launch.cpp and mainwindow_language.cpp.
+
+#include "ui_mainwindow.h"
+
+#include <QMainWindow>
+#include <QSettings>
+#include <QString>
+#include <QTranslator>
+
+class AboutDialog;
+class EditModsDialog;
+class QCheckBox;
+class QSpinBox;
+struct LaunchOptions;
+
+class MainWindow : public QMainWindow, private Ui::MainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit MainWindow(QWidget *parent = nullptr);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private slots:
+    void on_actionAbout_triggered();
+    void on_actionAboutQt_triggered();
+    void on_gameButton_clicked();
+    void on_editorButton_clicked();
+    void on_editModsButton_clicked();
+    void on_resetButton_clicked();
+    void launch_TLW(bool game);
+    void on_actionLocation_triggered();
+    void on_actionEnglish_triggered(bool state);
+    void on_actionFrench_triggered(bool state);
+    void on_emptyLevelBox_toggled(bool state);
+    void on_useLesBox_toggled(bool state);
+    void on_browseButton_clicked();
+    void on_browseLesButton_clicked();
+    void on_browseEdit_textChanged(QString text);
+
+private:
+    void loadSettings();
+    void saveSettings();
+    void loadCheckBox(const QString &key, QCheckBox *box);
+    void loadCheckBoxAndSpinBoxes(const QString &checkKey, const QString &valueKey,
+                                  QCheckBox *checkBox, QSpinBox *spinBox,
+                                  const QString &secondValueKey = QString(),
+                                  QSpinBox *secondSpinBox = nullptr, int defaultValue = -9999);
+    QString readText(const QString &key, const QString &defaultValue = QString()) const;
+    void warnSettingsNotSaved();
+
+    void setLanguage(const QString &code);
+
+    LaunchOptions launchOptions(bool game) const;
+
+    // Shows a file dialog for a level or LES file and returns the pick as it is to be shown, or a
+    // null string when cancelled.
+    QString browseForFile(const QString &caption, const QString &filterName,
+                          const QString &patterns);
+
+    const QString sourceLanguage;
+    QTranslator translator;
+    QSettings settings;
+    QString currentLanguage;
+    QString lastBrowsePath;
+    QString gameMainFolder;
+    EditModsDialog *editModsDialog;
+    AboutDialog *aboutDialog;
+    // The toolkit's own texts (standard buttons and dialogs) for the system locale.
+    QTranslator qtTranslator;
+};

@@ -1,0 +1,49 @@
+// Switching the interface between English and French at run time.
+
+#include "mainwindow.h"
+
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+
+void MainWindow::setLanguage(const QString &code)
+{
+    if (code == currentLanguage)
+        return;
+    // English is the language of the texts in the code: an empty translator shows them.
+    const QString catalogue =
+        code == sourceLanguage ? QString() : QStringLiteral(":translate_") + code;
+    // A catalogue that cannot be loaded leaves the English texts; that is all that can be done.
+    static_cast<void>(translator.load(catalogue));
+    currentLanguage = code;
+
+    static_cast<void>(qtTranslator.load(QStringLiteral("qt_") + QLocale::system().name(),
+                                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)));
+    // Taken out first so that repeated switches do not pile up copies in the application's list;
+    // the one installed last is asked first, so our catalogue wins over the toolkit's.
+    QCoreApplication::removeTranslator(&qtTranslator);
+    QCoreApplication::removeTranslator(&translator);
+    QCoreApplication::installTranslator(&qtTranslator);
+    QCoreApplication::installTranslator(&translator);
+}
+
+void MainWindow::on_actionEnglish_triggered(bool state)
+{
+    if (!state) {
+        // A click on the language in effect: keep it checked.
+        actionEnglish->setChecked(true);
+        return;
+    }
+    actionFrench->setChecked(false);
+    setLanguage(QStringLiteral("en"));
+}
+
+void MainWindow::on_actionFrench_triggered(bool state)
+{
+    if (!state) {
+        actionFrench->setChecked(true);
+        return;
+    }
+    actionEnglish->setChecked(false);
+    setLanguage(QStringLiteral("fr"));
+}

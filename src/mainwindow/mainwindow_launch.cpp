@@ -1,0 +1,51 @@
+// Starting the game or its level editor.
+
+#include "mainwindow.h"
+
+#include "editmodsdialog.h"
+#include "gamepaths.h"
+#include "launcharguments.h"
+
+#include <QDir>
+#include <QMessageBox>
+#include <QProcess>
+
+// What the window shows right now, enabled or not: that is what the game gets, saved or not.
+LaunchOptions MainWindow::launchOptions(bool game) const
+{
+    const auto optionalValue = [](const QCheckBox *box, const QSpinBox *spinBox) {
+        return box->isChecked() ? std::optional<int>(spinBox->value()) : std::nullopt;
+    };
+
+    LaunchOptions options;
+    options.game = game;
+    options.vsync = enableVSyncBox->isChecked();
+    options.adjustWindowSize = adjustWindowSizeBox->isChecked();
+    options.debugMode = debugModeBox->isChecked();
+    options.fpsLimit = optionalValue(defineFpsLimitBox, fpsLimitSpinBox);
+    options.levelFile = browseEdit->text();
+    if (useLesBox->isChecked())
+        options.lesFile = browseLesEdit->text();
+    options.mods = editModsDialog->modsList;
+    options.nbOfCats = optionalValue(defineCatsNumberBox, numberOfCatsSpinBox);
+    options.nbOfRandomWalls = optionalValue(defineRWNumberBox, numberOfRWSpinBox);
+    options.nbOfLives = optionalValue(defineLivesNumberBox, numberOfLivesSpinBox);
+    if (emptyLevelBox->isChecked())
+        options.emptyLevel =
+            LaunchOptions::LevelSize{levelXSpinBox->value(), levelYSpinBox->value()};
+    options.noWarningAtSave = noWarningAtSaveBox->isChecked();
+    return options;
+}
+
+void MainWindow::launch_TLW(bool game)
+{
+    // An empty game main folder stands for the launcher's working directory, which the game then
+    // inherits.
+    const QString program = gameProgramPath(gameMainFolder, QDir::currentPath());
+    if (QProcess::startDetached(program, launchArguments(launchOptions(game)), gameMainFolder))
+        return;
+    QMessageBox::critical(this, tr("Game launching error"),
+                          tr("Failed to launch the game, please check the game location")
+                              + QStringLiteral("<br />") + tr("Cannot found : ")
+                              + program.toHtmlEscaped());
+}

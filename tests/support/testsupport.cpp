@@ -1,0 +1,56 @@
+#include "testsupport.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
+
+namespace TestSupport {
+
+void initWidgetTests()
+{
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+}
+
+ScopedWorkingDirectory::ScopedWorkingDirectory()
+    : previous(QDir::currentPath())
+{
+    QDir::setCurrent(dir.path());
+}
+
+ScopedWorkingDirectory::~ScopedWorkingDirectory()
+{
+    QDir::setCurrent(previous);
+}
+
+void acceptFileDialog(QFileDialog *dialog, const QString &path)
+{
+    if (dialog->fileMode() == QFileDialog::Directory)
+        dialog->setDirectory(path);
+    else
+        dialog->selectFile(path);
+    static_cast<QDialog *>(dialog)->accept();
+}
+
+void rejectDialog(QDialog *dialog)
+{
+    dialog->reject();
+}
+
+std::shared_ptr<bool> answerNextFileDialog(const QString &path, QString *caption,
+                                           QString *directory, QStringList *filters)
+{
+    return onNextModal<QFileDialog>([=](QFileDialog *dialog) {
+        if (caption)
+            *caption = dialog->windowTitle();
+        if (directory)
+            *directory = dialog->directory().absolutePath();
+        if (filters)
+            *filters = dialog->nameFilters();
+        if (path.isNull())
+            rejectDialog(dialog);
+        else
+            acceptFileDialog(dialog, path);
+    });
+}
+
+} // namespace TestSupport

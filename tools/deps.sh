@@ -1,0 +1,52 @@
+# Sourced by the set-up scripts: installs the system packages that building and testing need.
+# On Debian and Ubuntu missing packages are installed with apt-get (through sudo when not root);
+# elsewhere it says what to install and carries on.
+
+# Packages for building the launcher.
+LAUNCHER_BUILD_PACKAGES=(
+    cmake g++ make
+    qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools qt6-translations-l10n libgl-dev
+)
+# Packages the test suite uses besides.
+LAUNCHER_TEST_PACKAGES=(
+    xvfb xauth
+)
+
+launcher_other_systems_hint() {
+    cat >&2 <<'TXT'
+This is not a Debian or Ubuntu system, so nothing was installed. Install by hand:
+  - CMake 3.21 or newer and a C++17 compiler;
+  - Qt 6.4 or newer with the Widgets, Test and Linguist tools modules
+    (Fedora: qt6-qtbase-devel qt6-qttools-devel qt6-linguist; Arch: qt6-base qt6-tools;
+     macOS with Homebrew: qt cmake; Windows: the Qt online installer with CMake and Ninja);
+  - for the tests: Xvfb (only for the checks that open a real window).
+TXT
+}
+
+# launcher_install_packages <package>...: installs those not yet installed.
+launcher_install_packages() {
+    if ! command -v apt-get >/dev/null 2>&1 || ! command -v dpkg-query >/dev/null 2>&1; then
+        launcher_other_systems_hint
+        return 0
+    fi
+    local missing=() package
+    for package in "$@"; do
+        if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+            missing+=("$package")
+        fi
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+
+    local sudo=()
+    if [ "$(id -u)" -ne 0 ]; then
+        if ! command -v sudo >/dev/null 2>&1; then
+            echo "Please install as root: apt-get install ${missing[*]}" >&2
+            return 1
+        fi
+        sudo=(sudo)
+    fi
+    echo "Installing: ${missing[*]}"
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
+        "${missing[@]}"
+}

@@ -139,6 +139,11 @@ def offset(sdf, d):
     return lambda x, y: sdf(x, y) - d
 
 
+def offset_by(sdf, dx, dy):
+    """The same shape moved by (dx, dy)."""
+    return lambda x, y: sdf(x - dx, y - dy)
+
+
 def union(*sdfs):
     return lambda x, y: min(s(x, y) for s in sdfs)
 
@@ -267,13 +272,14 @@ WAX = [(0.0, rgb("#efdcae")), (0.3, rgb("#fff8e4")), (1.0, rgb("#cfb27a"))]
 FLAME_RIM = rgb("#e4521b")
 FLAME = rgb("#ff9d23")
 FLAME_CORE = rgb("#ffe868")
-GLOW = [(0.0, rgb("#ffd24d", 0.5)), (1.0, rgb("#ffd24d", 0.0))]
+GLOW_COLOUR = "#ffd24d"
 
-BODY = (5.0, 8.0, 11.0, 15.5, 1.0)  # x0, y0, x1, y1, corner radius
-WICK = (8.0, 8.5, 8.0, 5.5, 0.55)  # from, to, half-width
-FLAME_OUTER = (8.0, 4.6, 2.6, 0.3)  # centre of the round bottom, radius, tip
-FLAME_INNER = (8.0, 5.3, 1.35, 2.6)
-GLOW_CIRCLE = (8.0, 4.6, 5.5)
+BODY = (5.0, 8.0, 11.0, 16.0, 1.0)  # x0, y0, x1, y1, corner radius
+WICK = (8.0, 7.9, 8.0, 5.5, 0.55)  # from, to, half-width
+FLAME_OUTER = (8.0, 4.3, 2.4, 0.0)  # centre of the round bottom, radius, tip
+FLAME_INNER = (8.0, 5.0, 1.25, 2.4)
+GLOW_CIRCLE = (8.0, 4.4, 5.5)
+FLAME_RIM_WIDTH = 0.8  # relative to the outline of the candle
 
 
 def outline_width(size):
@@ -281,17 +287,24 @@ def outline_width(size):
     return max(1.0, size / 32.0) * 16.0 / size
 
 
+def glow(size):
+    """The halo around the flame; left out at 16 px, where it only blurs."""
+    strength = 0.5 * min(1.0, (size - 16) / 32.0)
+    return [(0.0, rgb(GLOW_COLOUR, strength)), (1.0, rgb(GLOW_COLOUR, 0.0))]
+
+
 def draw_app_icon(size):
     canvas = Canvas(size, size, scale=size / 16.0)
     line = outline_width(size)
-    canvas.fill(circle(*GLOW_CIRCLE), radial(*GLOW_CIRCLE, GLOW))
+    if size > 16:
+        canvas.fill(circle(*GLOW_CIRCLE), radial(*GLOW_CIRCLE, glow(size)))
     body = rounded_rect(*BODY)
     canvas.fill(body, solid(OUTLINE))
     canvas.fill(offset(body, -line), horizontal(BODY[0] + line, BODY[2] - line, WAX))
     canvas.fill(capsule(*WICK), solid(OUTLINE))
     flame = teardrop(*FLAME_OUTER)
     canvas.fill(flame, solid(FLAME_RIM))
-    canvas.fill(offset(flame, -line * 0.8), solid(FLAME))
+    canvas.fill(offset(flame, -line * FLAME_RIM_WIDTH), solid(FLAME))
     canvas.fill(teardrop(*FLAME_INNER), solid(FLAME_CORE))
     return canvas
 
@@ -321,6 +334,7 @@ def app_icon_svg():
     line = outline_width(256)
     x0, y0, x1, y1, radius = BODY
     fx, fy, fr, ftip = FLAME_OUTER
+    rim = line * FLAME_RIM_WIDTH
     wx0, wy0, wx1, wy1, wr = WICK
     gx, gy, gr = GLOW_CIRCLE
     parts = [
@@ -331,7 +345,7 @@ def app_icon_svg():
         "  <defs>",
         '    <radialGradient id="glow" gradientUnits="userSpaceOnUse"'
         ' cx="%g" cy="%g" r="%g">' % (gx, gy, gr),
-        _svg_stops(GLOW),
+        _svg_stops(glow(256)),
         "    </radialGradient>",
         '    <linearGradient id="wax" gradientUnits="userSpaceOnUse"'
         ' x1="%g" y1="0" x2="%g" y2="0">' % (x0 + line, x1 - line),
@@ -346,7 +360,7 @@ def app_icon_svg():
         '  <line x1="%g" y1="%g" x2="%g" y2="%g" stroke="%s" stroke-width="%g"'
         ' stroke-linecap="round"/>' % (wx0, wy0, wx1, wy1, _svg_colour(OUTLINE), 2 * wr),
         _svg_teardrop(fx, fy, fr, ftip, FLAME_RIM),
-        _svg_teardrop(fx, fy, fr - line * 0.8, ftip + _tip_inset(line * 0.8), FLAME),
+        _svg_teardrop(fx, fy, fr - rim, ftip + _tip_inset(rim), FLAME),
         _svg_teardrop(*FLAME_INNER, FLAME_CORE),
         "</svg>",
     ]
@@ -364,14 +378,13 @@ def _tip_inset(d):
 
 def draw_warning():
     canvas = Canvas(16, 13)
-    triangle = rounded_polygon([(8.0, -0.2), (15.6, 12.6), (0.4, 12.6)], 1.0)
+    triangle = rounded_polygon([(8.0, -0.4), (15.6, 13.0), (0.4, 13.0)], 1.0)
     canvas.fill(triangle, solid(rgb("#6b4300")))
     canvas.fill(offset(triangle, -1.0),
                 vertical(1.0, 12.0, [(0.0, rgb("#ffe066")), (1.0, rgb("#f5a300"))]))
     mark = rgb("#2a1c05")
-    canvas.fill(rounded_polygon([(6.9, 4.0), (9.1, 4.0), (8.6, 8.3), (7.4, 8.3)], 0.4),
-                solid(mark))
-    canvas.fill(rounded_rect(7.0, 9.2, 9.0, 11.2, 0.6), solid(mark))
+    canvas.fill(rounded_rect(7.0, 4.0, 9.0, 8.0, 0.3), solid(mark))
+    canvas.fill(rounded_rect(7.0, 9.0, 9.0, 11.0, 0.5), solid(mark))
     return canvas
 
 
@@ -387,11 +400,6 @@ def draw_badge(light, dark, rim, symbol):
     canvas.fill(offset_by(symbol, 0.0, 1.0), solid(rgb("#000000", 0.28)))
     canvas.fill(symbol, solid(rgb("#ffffff")))
     return canvas
-
-
-def offset_by(sdf, dx, dy):
-    """The same shape moved by (dx, dy)."""
-    return lambda x, y: sdf(x - dx, y - dy)
 
 
 def draw_add():

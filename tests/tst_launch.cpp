@@ -1,0 +1,431 @@
+#include "mainwindow.h"
+
+#include "fakegameinstall.h"
+#include "testsupport.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSettings>
+#include <QSpinBox>
+#include <QTest>
+#include <QTextDocument>
+#include <QTimer>
+
+#include <memory>
+
+class tst_Launch : public QObject
+{
+    Q_OBJECT
+
+public:
+    static void initMain() { TestSupport::initWidgetTests(); }
+
+private slots:
+    void plainCommandLine_data();
+    void plainCommandLine();
+    void optionalArguments_data();
+    void optionalArguments();
+    void mods_data();
+    void mods();
+    void textsArriveAsOneArgumentEach();
+    void emptyGameFolderIsTheLauncherFolder();
+    void twoClicksStartTwoProcesses();
+    void failedStart_data();
+    void failedStart();
+};
+
+namespace {
+
+const QStringList gameBase{"-LE",  "-vsync=0", "-adjustWindowSize=0",
+                           "-d=0", "-game=1",  "-level=data/1.txt"};
+const QStringList editorBase{"-LE",     "-vsync=0",          "-adjustWindowSize=0", "-d=0",
+                             "-game=0", "-level=data/1.txt", "-noWarningAtSave=0"};
+
+// A launcher window in a fresh working directory, with a game main folder below it (none when
+// `folderName` is empty) that holds the level file "data/1.txt" and, unless told otherwise, the
+// stand-in game.
+struct Launcher
+{
+    TestSupport::ScopedWorkingDirectory cwd;
+    QString gameFolder;
+    std::unique_ptr<FakeGameInstall> game;
+    std::unique_ptr<MainWindow> window;
+
+    explicit Launcher(const QString &folderName = QStringLiteral("game"),
+                      const QVariantMap &settings = {}, bool installGame = true)
+        : gameFolder(folderName.isEmpty() ? QString() : cwd.filePath(folderName))
+    {
+        const QDir folder(gameFolder.isEmpty() ? cwd.path() : gameFolder);
+        if (!folder.mkpath(QStringLiteral("data")))
+            return;
+        QFile level(folder.filePath(QStringLiteral("data/1.txt")));
+        if (!level.open(QIODevice::WriteOnly))
+            return;
+        level.close();
+        if (installGame)
+            game = std::make_unique<FakeGameInstall>(folder.path());
+        {
+            QSettings ini(cwd.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
+            ini.beginGroup(QStringLiteral("Settings"));
+            if (!gameFolder.isEmpty())
+                ini.setValue(QStringLiteral("gameMainFolder"), gameFolder);
+            for (auto it = settings.cbegin(); it != settings.cend(); ++it)
+                ini.setValue(it.key(), it.value());
+        }
+        window = std::make_unique<MainWindow>();
+        window->show();
+    }
+
+    bool isValid() const
+    {
+        return window && (!game || game->isValid()) && QTest::qWaitForWindowExposed(window.get());
+    }
+
+    template<typename T> T *find(const QString &name) const { return window->findChild<T *>(name); }
+
+    // Sets the form as a user would leave it: object name -> checked state, number or text.
+    void setForm(const QVariantMap &form) const
+    {
+        for (auto it = form.cbegin(); it != form.cend(); ++it) {
+            if (auto *box = find<QCheckBox>(it.key()))
+                box->setChecked(it.value().toBool());
+            else if (auto *spinBox = find<QSpinBox>(it.key()))
+                spinBox->setValue(it.value().toInt());
+            else if (auto *edit = find<QLineEdit>(it.key()))
+                edit->setText(it.value().toString());
+            else
+                qFatal("no form widget %s", qPrintable(it.key()));
+        }
+    }
+
+    // Clicks a launch button; false when the button was disabled or, with `closeErrorBox`, when
+    // the start failed (its error box is closed rather than left to block the test).
+    bool click(const QString &buttonName, bool closeErrorBox = true) const
+    {
+        auto *button = find<QPushButton>(buttonName);
+        if (!button || !button->isEnabled())
+            return false;
+        QString error;
+        QTimer guard;
+        guard.setInterval(10);
+        QObject::connect(&guard, &QTimer::timeout, &guard, [&error] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                error = box->text();
+                box->button(QMessageBox::Ok)->click();
+            }
+        });
+        if (closeErrorBox)
+            guard.start();
+        QTest::mouseClick(button, Qt::LeftButton);
+        if (!error.isEmpty())
+            qWarning("unexpected error box: %s", qPrintable(error));
+        return error.isEmpty();
+    }
+};
+
+QStringList arguments(const QJsonObject &start)
+{
+    return QVariant(start.value(QStringLiteral("arguments")).toArray().toVariantList())
+        .toStringList();
+}
+
+QString canonical(const QString &path)
+{
+    return QFileInfo(path).canonicalFilePath();
+}
+
+// The message as the box renders it: rich text reduced to its characters and line breaks.
+QString shownText(const QMessageBox *box)
+{
+    const bool rich = box->textFormat() == Qt::RichText
+                      || (box->textFormat() == Qt::AutoText && Qt::mightBeRichText(box->text()));
+    if (!rich)
+        return box->text();
+    QTextDocument document;
+    document.setHtml(box->text());
+    return document.toPlainText();
+}
+
+} // namespace
+
+void tst_Launch::plainCommandLine_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("the game with nothing checked gets six arguments") << "gameButton" << gameBase;
+    QTest::newRow("the editor with nothing checked gets seven") << "editorButton" << editorBase;
+}
+
+// Also where it runs: the program in the game main folder, started there.
+void tst_Launch::plainCommandLine()
+{
+    QFETCH(QString, button);
+    QFETCH(QStringList, expected);
+
+    Launcher launcher;
+    QVERIFY(launcher.isValid());
+    QVERIFY(launcher.click(button));
+    const QList<QJsonObject> starts = launcher.game->waitForStarts(1);
+    QCOMPARE(starts.size(), 1);
+    QCOMPARE(arguments(starts.first()), expected);
+    QCOMPARE(starts.first().value("program").toString(), canonical(launcher.game->programPath()));
+    QCOMPARE(starts.first().value("workingDirectory").toString(), canonical(launcher.gameFolder));
+}
+
+void tst_Launch::optionalArguments_data()
+{
+    QTest::addColumn<QVariantMap>("form");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QStringList>("expected");
+
+    const QString game = QStringLiteral("gameButton");
+    const QString editor = QStringLiteral("editorButton");
+    const auto gameWith = [](const QStringList &after, const QStringList &insert) {
+        QStringList list = gameBase;
+        for (qsizetype i = 0; i < insert.size(); ++i)
+            list.insert(list.indexOf(after.at(i)) + 1, insert.at(i));
+        return list;
+    };
+
+    QTest::newRow("a checked FPS limit of 0 comes before the mode")
+        << QVariantMap{{"defineFpsLimitBox", true}, {"fpsLimitSpinBox", 0}} << game
+        << gameWith({"-d=0"}, {"-limitfps=0"});
+    QTest::newRow("a checked number of cats of 0 comes after the level")
+        << QVariantMap{{"defineCatsNumberBox", true}, {"numberOfCatsSpinBox", 0}} << game
+        << gameBase + QStringList{"-nbOfCats=0"};
+    QTest::newRow("a checked number of random walls of 0 comes after the level")
+        << QVariantMap{{"defineRWNumberBox", true}, {"numberOfRWSpinBox", 0}} << game
+        << gameBase + QStringList{"-nbOfRW=0"};
+    QTest::newRow("a checked number of lives of 0 comes after the level")
+        << QVariantMap{{"defineLivesNumberBox", true}, {"numberOfLivesSpinBox", 0}} << game
+        << gameBase + QStringList{"-nbOfLives=0"};
+    QTest::newRow("unchecked boxes add nothing whatever their spin boxes show")
+        << QVariantMap{{"defineFpsLimitBox", false},    {"fpsLimitSpinBox", 7},
+                       {"defineCatsNumberBox", false},  {"numberOfCatsSpinBox", 7},
+                       {"defineRWNumberBox", false},    {"numberOfRWSpinBox", 7},
+                       {"defineLivesNumberBox", false}, {"numberOfLivesSpinBox", 7}}
+        << game << gameBase;
+    QTest::newRow("the three switches pass 1 when checked")
+        << QVariantMap{{"enableVSyncBox", true},
+                       {"adjustWindowSizeBox", true},
+                       {"debugModeBox", true}}
+        << game << QStringList{"-LE",  "-vsync=1", "-adjustWindowSize=1",
+                               "-d=1", "-game=1",  "-level=data/1.txt"};
+    QTest::newRow("a checked LES box with an empty text passes -les= alone")
+        << QVariantMap{{"useLesBox", true}, {"browseLesEdit", ""}} << game
+        << gameBase + QStringList{"-les="};
+    QTest::newRow("an unchecked LES box passes no LES whatever its text")
+        << QVariantMap{{"useLesBox", false}, {"browseLesEdit", "les/a.xml"}} << game << gameBase;
+    QTest::newRow("an empty level text passes -level= alone")
+        << QVariantMap{{"browseEdit", ""}, {"emptyLevelBox", true}} << editor
+        << QStringList{"-LE",        "-vsync=0",          "-adjustWindowSize=0", "-d=0",
+                       "-game=0",    "-level=",           "-emptyLevel",         "-levelX=23",
+                       "-levelY=23", "-noWarningAtSave=0"};
+    const QVariantMap editorOptions{{"emptyLevelBox", true},
+                                    {"levelXSpinBox", 30},
+                                    {"levelYSpinBox", 40},
+                                    {"noWarningAtSaveBox", true}};
+    QTest::newRow("the editor's empty level and save warning come last")
+        << editorOptions << editor
+        << QStringList{"-LE",        "-vsync=0",          "-adjustWindowSize=0", "-d=0",
+                       "-game=0",    "-level=data/1.txt", "-emptyLevel",         "-levelX=30",
+                       "-levelY=40", "-noWarningAtSave=1"};
+    QTest::newRow("the editor's options never reach the game") << editorOptions << game << gameBase;
+
+    QVariantMap everything = editorOptions;
+    everything.insert({{"enableVSyncBox", true},
+                       {"adjustWindowSizeBox", true},
+                       {"debugModeBox", true},
+                       {"defineFpsLimitBox", true},
+                       {"fpsLimitSpinBox", 60},
+                       {"useLesBox", true},
+                       {"browseLesEdit", "les/a.xml"},
+                       {"defineCatsNumberBox", true},
+                       {"numberOfCatsSpinBox", 3},
+                       {"defineRWNumberBox", true},
+                       {"numberOfRWSpinBox", 4},
+                       {"defineLivesNumberBox", true},
+                       {"numberOfLivesSpinBox", 5}});
+    QTest::newRow("every option for the editor, in order")
+        << everything << editor
+        << QStringList{"-LE",          "-vsync=1",   "-adjustWindowSize=1", "-d=1",
+                       "-limitfps=60", "-game=0",    "-level=data/1.txt",   "-les=les/a.xml",
+                       "-nbOfCats=3",  "-nbOfRW=4",  "-nbOfLives=5",        "-emptyLevel",
+                       "-levelX=30",   "-levelY=40", "-noWarningAtSave=1"};
+}
+
+// What the form shows at the click is what the game gets, enabled or not, saved or not.
+void tst_Launch::optionalArguments()
+{
+    QFETCH(QVariantMap, form);
+    QFETCH(QString, button);
+    QFETCH(QStringList, expected);
+
+    Launcher launcher;
+    QVERIFY(launcher.isValid());
+    launcher.setForm(form);
+    QVERIFY(launcher.click(button));
+    const QList<QJsonObject> starts = launcher.game->waitForStarts(1);
+    QCOMPARE(starts.size(), 1);
+    QCOMPARE(arguments(starts.first()), expected);
+}
+
+void tst_Launch::mods_data()
+{
+    QTest::addColumn<QStringList>("mods");
+    QTest::addColumn<QString>("expected"); // null: no mods argument
+
+    QTest::newRow("two mods are joined in order") << QStringList{"A", "B"} << "-mods=A;B";
+    QTest::newRow("no mods add no mods argument") << QStringList() << QString();
+    QTest::newRow("one empty entry adds no mods argument") << QStringList{""} << QString();
+    QTest::newRow("two empty entries join to the separator") << QStringList{"", ""} << "-mods=;";
+}
+
+// The list as a previous run saved it, between the LES file and the number of cats.
+void tst_Launch::mods()
+{
+    QFETCH(QStringList, mods);
+    QFETCH(QString, expected);
+
+    QVariantMap settings;
+    if (!mods.isEmpty())
+        settings.insert(QStringLiteral("mods"), mods.join(QLatin1Char(';')));
+    Launcher launcher(QStringLiteral("game"), settings);
+    QVERIFY(launcher.isValid());
+    launcher.setForm({{"useLesBox", true},
+                      {"browseLesEdit", "a.xml"},
+                      {"defineCatsNumberBox", true},
+                      {"numberOfCatsSpinBox", 2}});
+    QVERIFY(launcher.click(QStringLiteral("gameButton")));
+    const QList<QJsonObject> starts = launcher.game->waitForStarts(1);
+    QCOMPARE(starts.size(), 1);
+
+    QStringList wanted = gameBase + QStringList{"-les=a.xml"};
+    if (!expected.isNull())
+        wanted << expected;
+    wanted << QStringLiteral("-nbOfCats=2");
+    QCOMPARE(arguments(starts.first()), wanted);
+}
+
+void tst_Launch::textsArriveAsOneArgumentEach()
+{
+    const QString level = QStringLiteral(" -d=1 my \"levels\"/it's a.lvl ");
+    const QString les = QStringLiteral("-les=x\t$HOME *.xml");
+    Launcher launcher(QStringLiteral("my \"game\" -folder"),
+                      {{"mods", QStringLiteral("-odd mod;\"quoted\" one")}});
+    QVERIFY(launcher.isValid());
+    launcher.setForm({{"emptyLevelBox", true},
+                      {"browseEdit", level},
+                      {"useLesBox", true},
+                      {"browseLesEdit", les}});
+    QVERIFY(launcher.click(QStringLiteral("editorButton")));
+    const QList<QJsonObject> starts = launcher.game->waitForStarts(1);
+    QCOMPARE(starts.size(), 1);
+    QCOMPARE(arguments(starts.first()),
+             (QStringList{"-LE", "-vsync=0", "-adjustWindowSize=0", "-d=0", "-game=0",
+                          "-level=" + level, "-les=" + les, "-mods=-odd mod;\"quoted\" one",
+                          "-emptyLevel", "-levelX=23", "-levelY=23", "-noWarningAtSave=0"}));
+    QCOMPARE(starts.first().value("program").toString(), canonical(launcher.game->programPath()));
+    QCOMPARE(starts.first().value("workingDirectory").toString(), canonical(launcher.gameFolder));
+}
+
+void tst_Launch::emptyGameFolderIsTheLauncherFolder()
+{
+    Launcher launcher{QString()};
+    QVERIFY(launcher.isValid());
+    QVERIFY(launcher.click(QStringLiteral("gameButton")));
+    const QList<QJsonObject> starts = launcher.game->waitForStarts(1);
+    QCOMPARE(starts.size(), 1);
+    QCOMPARE(starts.first().value("program").toString(),
+             canonical(launcher.cwd.filePath(QStringLiteral("Tallowick.exe"))));
+    QCOMPARE(starts.first().value("workingDirectory").toString(), canonical(launcher.cwd.path()));
+    QCOMPARE(arguments(starts.first()), gameBase);
+}
+
+void tst_Launch::twoClicksStartTwoProcesses()
+{
+    Launcher launcher;
+    QVERIFY(launcher.isValid());
+    QVERIFY(launcher.click(QStringLiteral("gameButton")));
+    QVERIFY(launcher.click(QStringLiteral("gameButton")));
+    const QList<QJsonObject> starts = launcher.game->waitForStarts(2);
+    QCOMPARE(starts.size(), 2);
+    for (const QJsonObject &start : starts)
+        QCOMPARE(arguments(start), gameBase);
+}
+
+void tst_Launch::failedStart_data()
+{
+    QTest::addColumn<QString>("folderName"); // empty: no game main folder
+    QTest::addColumn<QString>("button");
+
+    QTest::newRow("a folder without the game, its markup-like name shown as named") << "a<b>&c"
+                                                                                    << "gameButton";
+    QTest::newRow("no game folder and no game in the launcher's folder") << ""
+                                                                         << "editorButton";
+}
+
+// The error box names the program it looked for; nothing else changes.
+void tst_Launch::failedStart()
+{
+    QFETCH(QString, folderName);
+    QFETCH(QString, button);
+
+    Launcher launcher(folderName, {{"useLes", true}, {"lesFile", "les/a.xml"}}, false);
+    QVERIFY(launcher.isValid());
+    const QString program =
+        (folderName.isEmpty() ? QDir::currentPath() : launcher.gameFolder) + "/Tallowick.exe";
+    QFile ini(launcher.cwd.filePath(QStringLiteral("settings.ini")));
+    QVERIFY(ini.open(QIODevice::ReadOnly));
+    const QByteArray savedBefore = ini.readAll();
+    ini.close();
+
+    QString title, text, shown;
+    QMessageBox::StandardButtons buttons;
+    QWidget *parent = nullptr;
+    const auto handled = TestSupport::onNextModal<QMessageBox>([&](QMessageBox *box) {
+        title = box->windowTitle();
+        text = box->text();
+        shown = shownText(box);
+        buttons = box->standardButtons();
+        parent = box->parentWidget();
+        box->button(QMessageBox::Ok)->click();
+    });
+    QVERIFY(launcher.click(button, false));
+    QVERIFY(*handled);
+
+    QCOMPARE(title, QStringLiteral("Game launching error"));
+    QCOMPARE(text, "Failed to launch the game, please check the game location<br />Cannot found : "
+                       + program.toHtmlEscaped());
+    QCOMPARE(shown, "Failed to launch the game, please check the game location\nCannot found : "
+                        + program);
+    QCOMPARE(buttons, QMessageBox::Ok);
+    QCOMPARE(parent, launcher.window.get());
+
+    QVERIFY(launcher.find<QPushButton>(QStringLiteral("gameButton"))->isEnabled());
+    QVERIFY(launcher.find<QPushButton>(QStringLiteral("editorButton"))->isEnabled());
+    QCOMPARE(launcher.find<QLineEdit>(QStringLiteral("browseEdit"))->text(),
+             QStringLiteral("data/1.txt"));
+    QCOMPARE(launcher.find<QLineEdit>(QStringLiteral("browseLesEdit"))->text(),
+             QStringLiteral("les/a.xml"));
+    QVERIFY(ini.open(QIODevice::ReadOnly));
+    QCOMPARE(ini.readAll(), savedBefore);
+    if (!folderName.isEmpty()) {
+        QString opensAt;
+        const auto answered = TestSupport::answerNextFileDialog(QString(), nullptr, &opensAt);
+        launcher.find<QAction>(QStringLiteral("actionLocation"))->trigger();
+        QVERIFY(*answered);
+        QCOMPARE(opensAt, launcher.gameFolder);
+    }
+}
+
+QTEST_MAIN(tst_Launch)
+#include "tst_launch.moc"

@@ -8,12 +8,36 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <limits>
 
 namespace {
 
 const QString settingsGroup = QStringLiteral("Settings");
 constexpr int spinBoxMinimum = -9999; // stands for the spin box's own minimum
 constexpr int defaultLevelSize = 23;
+
+// An integer value. A number beyond the range of int is taken as the nearest int, so that the spin
+// box clamps it to the nearer end of its range; the toolkit's own conversion would keep only the
+// low bits and turn 4294967299 into 3. A non-numeric text reads as 0.
+int readInt(const QSettings &settings, const QString &key, int defaultValue)
+{
+    const QVariant value = settings.value(key, defaultValue);
+    bool ok = false;
+    const qlonglong number = value.toLongLong(&ok);
+    if (ok)
+        return int(std::clamp<qlonglong>(number, std::numeric_limits<int>::min(),
+                                         std::numeric_limits<int>::max()));
+    // Too long even for 64 bits: only its sign matters.
+    static const QRegularExpression digitsOnly(QStringLiteral("^[+-]?[0-9]+$"));
+    const QString text = value.toString().trimmed();
+    if (digitsOnly.match(text).hasMatch())
+        return text.startsWith(QLatin1Char('-')) ? std::numeric_limits<int>::min()
+                                                 : std::numeric_limits<int>::max();
+    return 0;
+}
 
 } // namespace
 
@@ -99,11 +123,11 @@ void MainWindow::loadCheckBoxAndSpinBoxes(const QString &checkKey, const QString
     };
 
     const bool checked = settings.value(checkKey, false).toBool();
-    spinBox->setValue(settings.value(valueKey, defaultFor(spinBox)).toInt());
+    spinBox->setValue(readInt(settings, valueKey, defaultFor(spinBox)));
     spinBox->setEnabled(checked);
     checkBox->setChecked(checked);
     if (!secondValueKey.isEmpty() && secondSpinBox) {
-        secondSpinBox->setValue(settings.value(secondValueKey, defaultFor(secondSpinBox)).toInt());
+        secondSpinBox->setValue(readInt(settings, secondValueKey, defaultFor(secondSpinBox)));
         secondSpinBox->setEnabled(checked);
     }
 }

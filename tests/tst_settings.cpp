@@ -1,0 +1,907 @@
+// Keeping the window's choices in "settings.ini": read once while the window is built, written at
+// every close. Each test builds real windows in a fresh working directory.
+
+#include "editmodsdialog.h"
+#include "mainwindow.h"
+#include "testsupport.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QListView>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QSettings>
+#include <QSpinBox>
+#include <QStringListModel>
+#include <QTest>
+
+#include <utility>
+
+namespace {
+
+// Settings keys and their values as text, as the file holds them.
+using Values = QMap<QString, QString>;
+
+const QString folderKey = QStringLiteral("gameMainFolder");
+
+// What the first close writes when there was no file and nothing was changed.
+const Values firstRunValues = {
+    {"language", "en"},
+    {"gameMainFolder", ""},
+    {"levelFile", "data/1.txt"},
+    {"useLes", "false"},
+    {"lesFile", ""},
+    {"manualNbOfCats", "false"},
+    {"nbOfCats", "0"},
+    {"manualNbOfRandomWalls", "false"},
+    {"nbOfRandomWalls", "0"},
+    {"manualNbOfLives", "false"},
+    {"nbOfLives", "0"},
+    {"noWarningAtSave", "false"},
+    {"emptyLevel", "false"},
+    {"levelX", "23"},
+    {"levelY", "23"},
+    {"debugMode", "false"},
+    {"enableVSync", "false"},
+    {"adjustWindowSize", "false"},
+    {"defineFpsLimit", "false"},
+    {"fpsLimit", "0"},
+    {"mods", ""},
+};
+
+// The keys that a form widget shows. The language shows in the menu, the mods in the mods dialog
+// and the game main folder nowhere.
+const std::pair<const char *, const char *> widgetOfKey[] = {
+    {"levelFile", "browseEdit"},
+    {"useLes", "useLesBox"},
+    {"lesFile", "browseLesEdit"},
+    {"manualNbOfCats", "defineCatsNumberBox"},
+    {"nbOfCats", "numberOfCatsSpinBox"},
+    {"manualNbOfRandomWalls", "defineRWNumberBox"},
+    {"nbOfRandomWalls", "numberOfRWSpinBox"},
+    {"manualNbOfLives", "defineLivesNumberBox"},
+    {"nbOfLives", "numberOfLivesSpinBox"},
+    {"noWarningAtSave", "noWarningAtSaveBox"},
+    {"emptyLevel", "emptyLevelBox"},
+    {"levelX", "levelXSpinBox"},
+    {"levelY", "levelYSpinBox"},
+    {"debugMode", "debugModeBox"},
+    {"enableVSync", "enableVSyncBox"},
+    {"adjustWindowSize", "adjustWindowSizeBox"},
+    {"defineFpsLimit", "defineFpsLimitBox"},
+    {"fpsLimit", "fpsLimitSpinBox"},
+};
+
+// Check box and the widget that is enabled exactly while it is checked.
+const std::pair<const char *, const char *> dependents[] = {
+    {"defineCatsNumberBox", "numberOfCatsSpinBox"},
+    {"defineRWNumberBox", "numberOfRWSpinBox"},
+    {"defineLivesNumberBox", "numberOfLivesSpinBox"},
+    {"defineFpsLimitBox", "fpsLimitSpinBox"},
+    {"emptyLevelBox", "levelXSpinBox"},
+    {"emptyLevelBox", "levelYSpinBox"},
+    {"emptyLevelBox", "resetButton"},
+    {"useLesBox", "browseLesEdit"},
+    {"useLesBox", "browseLesButton"},
+};
+
+struct SpinBoxRange
+{
+    const char *key;
+    const char *spinBox;
+    int minimum;
+    int maximum;
+};
+const SpinBoxRange spinBoxRanges[] = {
+    {"nbOfCats", "numberOfCatsSpinBox", 0, 999},   {"nbOfRandomWalls", "numberOfRWSpinBox", 0, 999},
+    {"nbOfLives", "numberOfLivesSpinBox", 0, 999}, {"levelX", "levelXSpinBox", 5, 999},
+    {"levelY", "levelYSpinBox", 5, 999},           {"fpsLimit", "fpsLimitSpinBox", 0, 99999},
+};
+
+template<typename T> T *child(const QObject &window, const char *name)
+{
+    T *object = window.findChild<T *>(QLatin1String(name));
+    if (!object)
+        qFatal("the window has no %s named %s", T::staticMetaObject.className(), name);
+    return object;
+}
+
+EditModsDialog *modsDialog(const MainWindow &window)
+{
+    return window.findChild<EditModsDialog *>();
+}
+
+Values merged(Values values, const Values &changes)
+{
+    for (auto it = changes.begin(); it != changes.end(); ++it)
+        values[it.key()] = it.value();
+    return values;
+}
+
+Values without(Values values, const QString &key)
+{
+    values.remove(key);
+    return values;
+}
+
+// The values as the window shows them, keyed like the file; all keys but the game main folder.
+Values shown(const MainWindow &window)
+{
+    Values values;
+    values["language"] = child<QAction>(window, "actionFrench")->isChecked() ? "fr" : "en";
+    for (const auto &[key, name] : widgetOfKey) {
+        QObject *widget = child<QObject>(window, name);
+        if (const auto *box = qobject_cast<QCheckBox *>(widget))
+            values[key] = box->isChecked() ? "true" : "false";
+        else if (const auto *spinBox = qobject_cast<QSpinBox *>(widget))
+            values[key] = QString::number(spinBox->value());
+        else
+            values[key] = qobject_cast<QLineEdit *>(widget)->text();
+    }
+    values["mods"] = modsDialog(window)->modsList.join(';');
+    return values;
+}
+
+// Every key of "settings.ini" as it is on disk, those of the [Settings] section as
+// "Settings/<key>". It is read through a copy: settings objects on the same file share what they
+// hold in memory, and the test must see what was written.
+Values fileOnDisk()
+{
+    static int copies = 0;
+    const QString copy = QStringLiteral("read-back-%1.ini").arg(++copies);
+    if (!QFile::copy(QStringLiteral("settings.ini"), copy))
+        return {};
+    QSettings file(copy, QSettings::IniFormat);
+    Values values;
+    const QStringList keys = file.allKeys();
+    for (const QString &key : keys)
+        values[key] = file.value(key).toString();
+    return values;
+}
+
+// The [Settings] section of the file on disk.
+Values written()
+{
+    const Values all = fileOnDisk();
+    const QString prefix = QStringLiteral("Settings/");
+    Values values;
+    for (auto it = all.begin(); it != all.end(); ++it) {
+        if (it.key().startsWith(prefix))
+            values[it.key().mid(prefix.size())] = it.value();
+    }
+    return values;
+}
+
+Values inSettingsSection(const Values &values)
+{
+    Values prefixed;
+    for (auto it = values.begin(); it != values.end(); ++it)
+        prefixed[QStringLiteral("Settings/") + it.key()] = it.value();
+    return prefixed;
+}
+
+// The keys whose values differ, one line each; empty when both agree. Long values are shown
+// around the first character that differs.
+QString differences(const Values &actual, const Values &expected)
+{
+    QStringList keys = actual.keys() + expected.keys();
+    keys.removeDuplicates();
+    QStringList lines;
+    for (const QString &key : std::as_const(keys)) {
+        if (!actual.contains(key) || !expected.contains(key)) {
+            lines << key + (actual.contains(key) ? ": not expected" : ": missing");
+            continue;
+        }
+        const QString &a = actual[key];
+        const QString &e = expected[key];
+        if (a == e)
+            continue;
+        int from = 0;
+        while (from < a.size() && from < e.size() && a[from] == e[from])
+            ++from;
+        from = qMax(0, from - 20);
+        lines << QStringLiteral("%1 (from character %2): \"%3\" instead of \"%4\"")
+                     .arg(key)
+                     .arg(from)
+                     .arg(a.mid(from, 60), e.mid(from, 60));
+    }
+    return lines.join('\n');
+}
+
+// A file's bytes as readable text, other bytes as \xNN.
+QString printable(const QByteArray &bytes)
+{
+    QString text;
+    for (const char byte : bytes) {
+        const auto code = uchar(byte);
+        text += (code >= 0x20 && code < 0x7f) || byte == '\n'
+                    ? QString(QLatin1Char(byte))
+                    : QStringLiteral("\\x%1").arg(code, 2, 16, QLatin1Char('0'));
+    }
+    return text;
+}
+
+#define COMPARE_VALUES(actual, expected)                                                           \
+    do {                                                                                           \
+        const QString diff = differences(actual, expected);                                        \
+        QVERIFY2(diff.isEmpty(), qPrintable('\n' + diff));                                         \
+    } while (false)
+
+// What breaks the rules that tie widgets together; empty when none is broken.
+QString brokenInvariants(const MainWindow &window)
+{
+    QStringList broken;
+    for (const auto &[box, widget] : dependents) {
+        if (child<QWidget>(window, widget)->isEnabled()
+            != child<QCheckBox>(window, box)->isChecked())
+            broken << QStringLiteral("%1 does not follow %2").arg(widget, box);
+    }
+    for (const SpinBoxRange &range : spinBoxRanges) {
+        const QSpinBox *spinBox = child<QSpinBox>(window, range.spinBox);
+        if (spinBox->minimum() != range.minimum || spinBox->maximum() != range.maximum
+            || spinBox->value() < range.minimum || spinBox->value() > range.maximum)
+            broken << QStringLiteral("%1 holds %2").arg(range.spinBox).arg(spinBox->value());
+    }
+    if (child<QAction>(window, "actionEnglish")->isChecked()
+        == child<QAction>(window, "actionFrench")->isChecked())
+        broken << QStringLiteral("not exactly one language is checked");
+    return broken.join('\n');
+}
+
+void writeFile(const QString &path, const QByteArray &contents)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(contents);
+}
+
+// Stores the values the way the launcher itself writes them.
+void store(const Values &values)
+{
+    QSettings file(QStringLiteral("settings.ini"), QSettings::IniFormat);
+    file.beginGroup(QStringLiteral("Settings"));
+    for (auto it = values.begin(); it != values.end(); ++it)
+        file.setValue(it.key(), it.value());
+}
+
+// A settings file made up from a seed: every key missing, valid, out of range, non-numeric, in odd
+// letter case, huge or garbage, and now and then random bytes. `expected` holds what the window
+// must show and write; it is empty when random bytes leave the outcome to the INI reader.
+struct GeneratedFile
+{
+    QByteArray contents;
+    Values expected;
+};
+
+class SettingsFileGenerator
+{
+public:
+    explicit SettingsFileGenerator(quint32 seed)
+        : random(seed)
+    {}
+
+    GeneratedFile next()
+    {
+        // One file in four holds random bytes somewhere; the others can be predicted.
+        const bool randomBytesInside = below(4) == 0;
+        GeneratedFile file;
+        QList<QByteArray> lines;
+        for (auto it = firstRunValues.begin(); it != firstRunValues.end(); ++it) {
+            const QString &key = it.key();
+            const int variant = below(6);
+            if (randomBytesInside && below(3) == 0) {
+                lines << key.toUtf8() + '=' + randomBytes(24);
+            } else if (variant == 0) { // missing
+                file.expected[key] = it.value();
+            } else {
+                const auto [text, expected] = value(key, variant);
+                lines << key.toUtf8() + '=' + text;
+                file.expected[key] = expected;
+            }
+        }
+        for (int i = int(lines.size()) - 1; i > 0; --i)
+            lines.swapItemsAt(i, below(i + 1));
+        if (randomBytesInside && below(2) == 0)
+            lines.insert(below(int(lines.size()) + 1), randomBytes(60));
+        // Section names are case-sensitive: every key of "[settings]" is missing.
+        const bool otherCase = below(10) == 0;
+        if (otherCase)
+            file.expected = firstRunValues;
+        file.contents = (otherCase ? "[settings]\n" : "[Settings]\n") + lines.join('\n') + '\n';
+        if (below(3) == 0)
+            file.contents.prepend("[General]\nowner=someone\n");
+        if (below(3) == 0)
+            file.contents.append("[Window]\nstate=42\n");
+        if (randomBytesInside && below(3) == 0)
+            file.contents = randomBytes(600);
+        if (randomBytesInside)
+            file.expected.clear();
+        return file;
+    }
+
+private:
+    int below(int bound) { return int(random.bounded(bound)); }
+
+    template<typename T, std::size_t N> const T &pick(const T (&choices)[N])
+    {
+        return choices[below(int(N))];
+    }
+
+    QByteArray randomBytes(int maxLength)
+    {
+        QByteArray bytes(below(maxLength + 1), '\0');
+        for (char &byte : bytes)
+            byte = char(below(256));
+        return bytes;
+    }
+
+    QString path(int minLength, int maxLength)
+    {
+        static const QString alphabet = QStringLiteral("abcxyzABCXYZ0189/._-\u00e9\u732b");
+        QString text;
+        for (int length = minLength + below(maxLength - minLength + 1); length > 0; --length)
+            text += alphabet.at(below(int(alphabet.size())));
+        return text;
+    }
+
+    QByteArray randomCase(QByteArray text)
+    {
+        for (char &c : text) {
+            if (below(2))
+                c = char(QChar::toUpper(uchar(c)));
+        }
+        return text;
+    }
+
+    // The text to write for `key` and what the window then shows.
+    std::pair<QByteArray, QString> value(const QString &key, int variant)
+    {
+        for (const SpinBoxRange &range : spinBoxRanges) {
+            if (key == QLatin1String(range.key))
+                return integer(range.minimum, range.maximum, variant);
+        }
+        if (key == QLatin1String("language")) {
+            static const char *const garbage[] = {"", "de", "french", "fr_FR", "fr, en", "f r"};
+            QByteArray text;
+            switch (variant) {
+            case 1:
+                text = below(2) ? "fr" : "en";
+                break;
+            case 2:
+                text = randomCase(below(2) ? "fr" : "en");
+                break;
+            case 5:
+                text = QByteArray(1000, 'f') + "r";
+                break;
+            default:
+                text = pick(garbage);
+                break;
+            }
+            return {text, text == "fr" ? "fr" : "en"};
+        }
+        if (key == QLatin1String("mods"))
+            return mods(variant);
+        if (firstRunValues.value(key) == QLatin1String("false")) {
+            static const char *const texts[] = {"true", "false", "1", "0", "", "yes", "no", "2"};
+            const QByteArray text = variant == 2   ? randomCase(below(2) ? "true" : "false")
+                                    : variant == 5 ? QByteArray(1000, 'x')
+                                    : variant == 1 ? QByteArray(below(2) ? "true" : "false")
+                                                   : QByteArray(pick(texts));
+            // The toolkit's text-to-boolean conversion decides.
+            return {text, QVariant(QString::fromUtf8(text)).toBool() ? "true" : "false"};
+        }
+        return text(key, variant);
+    }
+
+    std::pair<QByteArray, QString> integer(int minimum, int maximum, int variant)
+    {
+        static const char *const nonNumeric[] = {"", "abc", "12abc", "1.5", "0x10", "--3", "a, b"};
+        switch (variant) {
+        case 1: {
+            static const char *const prefixes[] = {"", "+", " "};
+            const int number = minimum + below(maximum - minimum + 1);
+            return {pick(prefixes) + QByteArray::number(number), QString::number(number)};
+        }
+        case 2: {
+            const bool low = below(2);
+            const int number = low ? minimum - 1 - below(100000) : maximum + 1 + below(100000);
+            return {QByteArray::number(number), QString::number(low ? minimum : maximum)};
+        }
+        case 5: { // beyond int, and often beyond 64 bits: the nearer end of the range
+            const bool negative = below(2);
+            QByteArray digits = QByteArray::number(1 + below(9));
+            for (int length = 10 + below(30); length > 0; --length)
+                digits += char('0' + below(10));
+            return {(negative ? "-" : "") + digits, QString::number(negative ? minimum : maximum)};
+        }
+        default:
+            return {pick(nonNumeric), QString::number(minimum)};
+        }
+    }
+
+    std::pair<QByteArray, QString> text(const QString &key, int variant)
+    {
+        switch (variant) {
+        case 1: {
+            // Sometimes a level file that exists, or a folder that leads to it.
+            if (below(4) == 0)
+                return key == folderKey
+                           ? std::pair<QByteArray, QString>{".", "."}
+                           : std::pair<QByteArray, QString>{"data/1.txt", "data/1.txt"};
+            const QString value = path(0, 30);
+            return {below(2) ? value.toUtf8() : '"' + value.toUtf8() + '"', value};
+        }
+        case 2: { // written by hand without quotes: read as a list, taken as the text
+            const QString value = path(1, 10) + ", " + path(1, 10);
+            return {value.toUtf8(), value};
+        }
+        case 5: {
+            const QString value = path(2000, 5000);
+            return {value.toUtf8(), value};
+        }
+        default: {
+            const QString value = path(0, 10) + "; " + path(0, 10) + ", " + path(0, 10);
+            return {'"' + value.toUtf8() + '"', value};
+        }
+        }
+    }
+
+    std::pair<QByteArray, QString> mods(int variant)
+    {
+        switch (variant) {
+        case 2: { // unquoted with a comma: one mod named as written
+            const QString value = path(1, 10) + ", " + path(1, 10);
+            return {value.toUtf8(), value};
+        }
+        case 3: { // unquoted with a separator: ";" starts a comment, one mod is left
+            const QString first = path(1, 10);
+            return {first.toUtf8() + ';' + path(1, 10).toUtf8(), first};
+        }
+        default: {
+            QStringList list; // sometimes with empty entries
+            for (int entries = variant == 5 ? 1000 + below(2000) : below(5); entries > 0; --entries)
+                list << path(below(8) == 0 ? 0 : 1, 20);
+            const QString value = list.join(';');
+            return {'"' + value.toUtf8() + '"', value};
+        }
+        }
+    }
+
+    QRandomGenerator random;
+};
+
+} // namespace
+
+class tst_Settings : public QObject
+{
+    Q_OBJECT
+
+public:
+    static void initMain() { TestSupport::initWidgetTests(); }
+
+private slots:
+    void firstRun_data();
+    void firstRun();
+    void roundTrip();
+    void language_data();
+    void language();
+    void loadAndSave_data();
+    void loadAndSave();
+    void mods_data();
+    void mods();
+    void foreignSectionsAndKeysSurvive();
+    void failedSave_data();
+    void failedSave();
+    void quitShortcutSavesLikeClose();
+    void generatedFiles_data();
+    void generatedFiles();
+};
+
+void tst_Settings::firstRun_data()
+{
+    QTest::addColumn<bool>("levelFileExists");
+
+    QTest::newRow("without data/1.txt the launch buttons are disabled") << false;
+    QTest::newRow("with data/1.txt the launch buttons are enabled") << true;
+}
+
+void tst_Settings::firstRun()
+{
+    QFETCH(bool, levelFileExists);
+    TestSupport::ScopedWorkingDirectory workingDirectory;
+    if (levelFileExists)
+        writeFile(QStringLiteral("data/1.txt"), "level");
+
+    MainWindow window;
+    COMPARE_VALUES(shown(window), without(firstRunValues, folderKey));
+    QVERIFY(child<QAction>(window, "actionEnglish")->isChecked());
+    QVERIFY(!child<QAction>(window, "actionFrench")->isChecked());
+    QCOMPARE(child<QAction>(window, "actionQuit")->text(), QStringLiteral("Quit"));
+    QVERIFY(modsDialog(window)->modsList.isEmpty());
+    const std::pair<const char *, bool> enabled[] = {
+        {"gameButton", levelFileExists}, {"editorButton", levelFileExists},
+        {"browseLesEdit", false},        {"browseLesButton", false},
+        {"numberOfCatsSpinBox", false},  {"numberOfRWSpinBox", false},
+        {"numberOfLivesSpinBox", false}, {"levelXSpinBox", false},
+        {"levelYSpinBox", false},        {"resetButton", false},
+        {"fpsLimitSpinBox", false},
+    };
+    for (const auto &[name, expected] : enabled)
+        QVERIFY2(child<QWidget>(window, name)->isEnabled() == expected, name);
+
+    QVERIFY(window.close());
+    // Only the [Settings] section, with exactly its keys.
+    COMPARE_VALUES(fileOnDisk(), inSettingsSection(firstRunValues));
+}
+
+void tst_Settings::roundTrip()
+{
+    TestSupport::ScopedWorkingDirectory workingDirectory;
+    writeFile(workingDirectory.filePath("game/levels/a.txt"), "level");
+    const Values stored = {
+        {"language", "fr"},
+        {"gameMainFolder", workingDirectory.filePath("game")},
+        {"levelFile", "levels/a.txt"},
+        {"useLes", "true"},
+        {"lesFile", "descriptions/citt\u00e0; old, new.xml"},
+        {"manualNbOfCats", "true"},
+        {"nbOfCats", "3"},
+        {"manualNbOfRandomWalls", "true"},
+        {"nbOfRandomWalls", "999"},
+        {"manualNbOfLives", "true"},
+        {"nbOfLives", "1"},
+        {"noWarningAtSave", "true"},
+        {"emptyLevel", "true"},
+        {"levelX", "5"},
+        {"levelY", "999"},
+        {"debugMode", "true"},
+        {"enableVSync", "true"},
+        {"adjustWindowSize", "true"},
+        {"defineFpsLimit", "true"},
+        {"fpsLimit", "99999"},
+        {"mods", "zeta;alpha;mods/\u00fcn\u00ef"},
+    };
+    store(stored);
+
+    {
+        MainWindow window;
+        COMPARE_VALUES(shown(window), without(stored, folderKey));
+        QCOMPARE(modsDialog(window)->modsList,
+                 QStringList({"zeta", "alpha", QStringLiteral("mods/\u00fcn\u00ef")}));
+        // The level text is looked up under the game main folder, and the level dialog opens
+        // beside that file.
+        QVERIFY(child<QPushButton>(window, "gameButton")->isEnabled());
+        QString directory;
+        const auto answered = TestSupport::answerNextFileDialog(QString(), nullptr, &directory);
+        child<QAbstractButton>(window, "browseButton")->click();
+        QVERIFY(*answered);
+        QCOMPARE(directory, workingDirectory.filePath("game/levels"));
+        QVERIFY(window.close());
+        COMPARE_VALUES(written(), stored);
+    }
+
+    // A new window shows it all again, and its close saves what it shows at that moment.
+    MainWindow window;
+    COMPARE_VALUES(shown(window), without(stored, folderKey));
+    child<QAction>(window, "actionEnglish")->trigger();
+    child<QCheckBox>(window, "debugModeBox")->click();
+    child<QSpinBox>(window, "levelXSpinBox")->setValue(42);
+    QVERIFY(window.close());
+    COMPARE_VALUES(written(),
+                   merged(stored, {{"language", "en"}, {"debugMode", "false"}, {"levelX", "42"}}));
+}
+
+void tst_Settings::language_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("fr starts in French") << QByteArray("language=fr") << "fr";
+    QTest::newRow("en starts in English") << QByteArray("language=en") << "en";
+    QTest::newRow("a missing language starts in English") << QByteArray() << "en";
+    QTest::newRow("FR in capitals is not French") << QByteArray("language=FR") << "en";
+    QTest::newRow("an unknown code starts in English") << QByteArray("language=de") << "en";
+}
+
+void tst_Settings::language()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(QString, expected);
+    TestSupport::ScopedWorkingDirectory workingDirectory;
+    writeFile(QStringLiteral("settings.ini"), "[Settings]\n" + line + '\n');
+
+    MainWindow window;
+    const bool french = expected == QLatin1String("fr");
+    QCOMPARE(child<QAction>(window, "actionFrench")->isChecked(), french);
+    QCOMPARE(child<QAction>(window, "actionEnglish")->isChecked(), !french);
+    QTRY_COMPARE(child<QAction>(window, "actionQuit")->text(),
+                 french ? QStringLiteral("Quitter") : QStringLiteral("Quit"));
+    QVERIFY(window.close());
+    QCOMPARE(written().value("language"), expected);
+}
+
+// One shape for the edge cases: a hand-written file, the values the window then shows and writes
+// back (changes to the first-run values), and the launch buttons. "data/1.txt" exists in every
+// row.
+void tst_Settings::loadAndSave_data()
+{
+    QTest::addColumn<QByteArray>("contents");
+    QTest::addColumn<Values>("changes");
+    QTest::addColumn<bool>("gameEnabled");
+    QTest::addColumn<bool>("editorEnabled");
+
+    QTest::newRow("a disabled spin box still shows its stored value and saves it")
+        << QByteArray("[Settings]\nmanualNbOfCats=false\nnbOfCats=7\n") << Values{{"nbOfCats", "7"}}
+        << true << true;
+    QTest::newRow("an empty level without sizes is 23 by 23 with its widgets enabled")
+        << QByteArray("[Settings]\nemptyLevel=true\n") << Values{{"emptyLevel", "true"}} << true
+        << true;
+    QTest::newRow("a level width below 5 loads as 5")
+        << QByteArray("[Settings]\nlevelX=4\n") << Values{{"levelX", "5"}} << true << true;
+    QTest::newRow("a count of cats above 999 loads as 999")
+        << QByteArray("[Settings]\nnbOfCats=1000\n") << Values{{"nbOfCats", "999"}} << true << true;
+    QTest::newRow("a frame-rate limit above 99999 loads as 99999")
+        << QByteArray("[Settings]\nfpsLimit=100000\n") << Values{{"fpsLimit", "99999"}} << true
+        << true;
+    QTest::newRow("a negative count of lives loads as 0")
+        << QByteArray("[Settings]\nnbOfLives=-3\n") << Values{{"nbOfLives", "0"}} << true << true;
+    QTest::newRow("a non-numeric level width loads as 5, not 23")
+        << QByteArray("[Settings]\nlevelX=wide\n") << Values{{"levelX", "5"}} << true << true;
+    QTest::newRow("a count too large for int loads as the maximum, not its low bits")
+        << QByteArray("[Settings]\nnbOfCats=4294967299\n") << Values{{"nbOfCats", "999"}} << true
+        << true;
+    QTest::newRow("a number beyond 64 bits loads as the maximum")
+        << QByteArray("[Settings]\nfpsLimit=123456789012345678901234567890\n")
+        << Values{{"fpsLimit", "99999"}} << true << true;
+    QTest::newRow("a hugely negative number loads as the minimum")
+        << QByteArray("[Settings]\nlevelY=-4294967299\n") << Values{{"levelY", "5"}} << true
+        << true;
+    QTest::newRow("booleans are read with the toolkit's conversion")
+        << QByteArray("[Settings]\ndebugMode=TRUE\nuseLes=1\nenableVSync=False\n")
+        << Values{{"debugMode", "true"}, {"useLes", "true"}} << true << true;
+    QTest::newRow("an empty level file disables both launch buttons")
+        << QByteArray("[Settings]\nlevelFile=\n") << Values{{"levelFile", ""}} << false << false;
+    QTest::newRow("an empty level file with an empty level enables only the editor")
+        << QByteArray("[Settings]\nlevelFile=\nemptyLevel=true\n")
+        << Values{{"levelFile", ""}, {"emptyLevel", "true"}} << false << true;
+    QTest::newRow("a game main folder that does not exist loads, and no level is found in it")
+        << QByteArray("[Settings]\ngameMainFolder=no/such/folder\n")
+        << Values{{"gameMainFolder", "no/such/folder"}} << false << false;
+    QTest::newRow("an unquoted text with a comma is taken as the text")
+        << QByteArray("[Settings]\nlesFile=a, b\n") << Values{{"lesFile", "a, b"}} << true << true;
+    QTest::newRow("a file cut off inside a section name keeps the keys before it")
+        << QByteArray("[Settings]\nemptyLevel=true\nlevelX=7\n[Sett")
+        << Values{{"emptyLevel", "true"}, {"levelX", "7"}} << true << true;
+    QTest::newRow("a file cut off inside a value keeps what was read")
+        << QByteArray("[Settings]\nmanualNbOfLives=true\nnbOfLives=4")
+        << Values{{"manualNbOfLives", "true"}, {"nbOfLives", "4"}} << true << true;
+    QTest::newRow("a binary file gives the first-run values")
+        << QByteArray::fromHex("00ff13fe5b00536574740a3d3d9fc328ffd8ffe000104a464946") << Values()
+        << true << true;
+}
+
+void tst_Settings::loadAndSave()
+{
+    QFETCH(QByteArray, contents);
+    QFETCH(Values, changes);
+    QFETCH(bool, gameEnabled);
+    QFETCH(bool, editorEnabled);
+    TestSupport::ScopedWorkingDirectory workingDirectory;
+    writeFile(QStringLiteral("data/1.txt"), "level");
+    writeFile(QStringLiteral("settings.ini"), contents);
+    const Values expected = merged(firstRunValues, changes);
+
+    MainWindow window;
+    COMPARE_VALUES(shown(window), without(expected, folderKey));
+    const QString broken = brokenInvariants(window);
+    QVERIFY2(broken.isEmpty(), qPrintable(broken));
+    QCOMPARE(child<QPushButton>(window, "gameButton")->isEnabled(), gameEnabled);
+    QCOMPARE(child<QPushButton>(window, "editorButton")->isEnabled(), editorEnabled);
+
+    QVERIFY(window.close());
+    COMPARE_VALUES(written(), expected);
+}
+
+void tst_Settings::mods_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("two names keep their order")
+        << QByteArray("mods=\"B;A\"") << QStringList{"B", "A"};
+    QTest::newRow("two separators in a row give an empty entry")
+        << QByteArray("mods=\"A;;B\"") << QStringList{"A", "", "B"};
+    QTest::newRow("an empty text leaves the list empty") << QByteArray("mods=") << QStringList();
+    QTest::newRow("a missing key leaves the list empty") << QByteArray() << QStringList();
+    QTest::newRow("an unquoted comma makes one mod of the whole text")
+        << QByteArray("mods=a, b") << QStringList{"a, b"};
+    QTest::newRow("non-ASCII names come through")
+        << QByteArray("mods=\"caf\xc3\xa9;\xe7\x8c\xab\"")
+        << QStringList{QStringLiteral("caf\u00e9"), QStringLiteral("\u732b")};
+    QStringList many;
+    for (int i = 0; i < 100000; ++i)
+        many << QStringLiteral("mods/%1").arg(i);
+    QTest::newRow("100,000 entries load intact")
+        << "mods=\"" + many.join(';').toUtf8() + '"' << many;
+}
+
+void tst_Settings::mods()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(QStringList, expected);
+    TestSupport::ScopedWorkingDirectory workingDirectory;
+    writeFile(QStringLiteral("settings.ini"), "[Settings]\n" + line + '\n');
+
+    MainWindow window;
+    QCOMPARE(modsDialog(window)->modsList, expected);
+    // The dialog's list shows them as well.
+    const auto *model =
+        qobject_cast<QStringListModel *>(modsDialog(window)->findChild<QListView *>()->model());
+    QVERIFY(model);
+    QCOMPARE(model->stringList(), expected);
+    QVERIFY(window.close());
+    QCOMPARE(written().value("mods"), expected.join(';'));
+}
+
+void tst_Settings::foreignSectionsAndKeysSurvive()
+{
+    TestSupport::ScopedWorkingDirectory workingDirectory;
+    writeFile(QStringLiteral("settings.ini"), "[General]\nowner=someone\n"
+                                              "[Settings]\nlevelX=30\nfutureOption=on\nLevelY=6\n"
+                                              "[Window]\nstate=42\n");
+
+    MainWindow window;
+    // Keys are case-sensitive: "LevelY" is not levelY.
+    COMPARE_VALUES(shown(window), without(merged(firstRunValues, {{"levelX", "30"}}), folderKey));
+    QVERIFY(window.close());
+    COMPARE_VALUES(fileOnDisk(),
+                   merged(inSettingsSection(merged(firstRunValues, {{"levelX", "30"}})),
+                          {{"owner", "someone"},
+                           {"Settings/futureOption", "on"},
+                           {"Settings/LevelY", "6"},
+                           {"Window/state", "42"}}));
+}
+
+void tst_Settings::failedSave_data()
+{
+    QTest::addColumn<bool>("fileIsFolder");
+
+    QTest::newRow("settings.ini being a folder warns and the window still closes") << true;
+    QTest::newRow("a normal close shows no box") << false;
+}
+
+void tst_Settings::failedSave()
+{
+    QFETCH(bool, fileIsFolder);
+    TestSupport::ScopedWorkingDirectory workingDirectory;
+    if (fileIsFolder)
+        QVERIFY(QDir().mkdir(QStringLiteral("settings.ini")));
+
+    MainWindow window;
+    window.show();
+    QString title;
+    QString text;
+    Qt::TextFormat format = Qt::AutoText;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    constexpr int noBoxWaitMs = 100;
+    const auto handled = TestSupport::onNextModal<QMessageBox>(
+        [&](QMessageBox *box) {
+            title = box->windowTitle();
+            text = box->text();
+            format = box->textFormat();
+            icon = box->icon();
+            box->button(QMessageBox::Ok)->click();
+        },
+        fileIsFolder ? 3000 : noBoxWaitMs);
+    QVERIFY(window.close());
+    QVERIFY(!window.isVisible());
+
+    if (!fileIsFolder) {
+        // Let the armed handler run out, so that it cannot answer a box of a later test.
+        QTest::qWait(2 * noBoxWaitMs);
+        QVERIFY(!*handled);
+        QCOMPARE(written().value("levelX"), QStringLiteral("23"));
+        return;
+    }
+    QVERIFY(*handled);
+    QCOMPARE(title, QStringLiteral("Settings not saved"));
+    QCOMPARE(text,
+             QStringLiteral("The choices of this run could not be saved to %1.")
+                 .arg(QFileInfo(workingDirectory.filePath("settings.ini")).absoluteFilePath()));
+    QCOMPARE(format, Qt::PlainText);
+    QCOMPARE(icon, QMessageBox::Warning);
+    QVERIFY(QFileInfo(workingDirectory.filePath("settings.ini")).isDir());
+}
+
+void tst_Settings::quitShortcutSavesLikeClose()
+{
+    QByteArray files[2];
+    for (const bool shortcut : {false, true}) {
+        TestSupport::ScopedWorkingDirectory workingDirectory;
+        MainWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        child<QCheckBox>(window, "debugModeBox")->click();
+        if (shortcut)
+            QTest::keyClick(&window, Qt::Key_Q, Qt::ControlModifier);
+        else
+            QVERIFY(window.close());
+        QVERIFY(!window.isVisible());
+        QFile file(QStringLiteral("settings.ini"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        files[shortcut] = file.readAll();
+    }
+    QVERIFY(files[0].contains("debugMode=true"));
+    QCOMPARE(files[1], files[0]);
+}
+
+void tst_Settings::generatedFiles_data()
+{
+    QTest::addColumn<quint32>("seed");
+    QTest::addColumn<int>("count");
+
+    for (const quint32 seed : {1u, 7u, 42u, 2024u, 31337u, 4000000007u})
+        QTest::addRow("seed %u", seed) << seed << 50;
+}
+
+// Whatever the file holds, the window opens in a consistent state and its close writes every key
+// as shown; where the file leaves no doubt, the values are the ones it asks for.
+void tst_Settings::generatedFiles()
+{
+    QFETCH(quint32, seed);
+    QFETCH(int, count);
+    SettingsFileGenerator generator(seed);
+
+    for (int i = 0; i < count; ++i) {
+        const GeneratedFile file = generator.next();
+        const QString context = QStringLiteral("file %1 of seed %2:\n%3\n")
+                                    .arg(i)
+                                    .arg(seed)
+                                    .arg(printable(file.contents.left(600)));
+        TestSupport::ScopedWorkingDirectory workingDirectory;
+        writeFile(QStringLiteral("data/1.txt"), "level");
+        writeFile(QStringLiteral("settings.ini"), file.contents);
+
+        MainWindow window;
+        const QString broken = brokenInvariants(window);
+        QVERIFY2(broken.isEmpty(), qPrintable(context + broken));
+        const Values shownAtClose = shown(window);
+        if (!file.expected.isEmpty()) {
+            const QString diff = differences(shownAtClose, without(file.expected, folderKey));
+            QVERIFY2(diff.isEmpty(), qPrintable(context + diff));
+        }
+
+        QVERIFY2(window.close(), qPrintable(context));
+        // Other keys of the section may come from the random bytes; they are kept, not checked.
+        Values saved = written();
+        for (const QString &key : saved.keys()) {
+            if (!firstRunValues.contains(key))
+                saved.remove(key);
+        }
+        const QString diff = differences(
+            saved, file.expected.isEmpty()
+                       ? merged(shownAtClose, {{folderKey, saved.value(folderKey, "(missing)")}})
+                       : file.expected);
+        QVERIFY2(diff.isEmpty(), qPrintable(context + diff));
+
+        // The launch buttons: the level text is looked up under the game main folder.
+        const QString level = shownAtClose["levelFile"];
+        const bool levelExists =
+            !level.isEmpty() && QFile::exists(QDir(saved[folderKey]).absoluteFilePath(level));
+        const bool emptyLevel = shownAtClose["emptyLevel"] == QLatin1String("true");
+        QVERIFY2(child<QPushButton>(window, "gameButton")->isEnabled() == levelExists,
+                 qPrintable(context));
+        QVERIFY2(child<QPushButton>(window, "editorButton")->isEnabled()
+                     == (levelExists || emptyLevel),
+                 qPrintable(context));
+    }
+}
+
+QTEST_MAIN(tst_Settings)
+#include "tst_settings.moc"

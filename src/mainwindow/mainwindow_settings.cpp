@@ -159,8 +159,10 @@ void MainWindow::saveSettings()
     settings.endGroup();
 
     // Write now rather than when the window is destroyed, so that a failure can still be told.
+    // A file that could not be parsed at load keeps reporting that, never a later write failure,
+    // so ask about writability as well.
     settings.sync();
-    if (settings.status() == QSettings::AccessError)
+    if (settings.status() == QSettings::AccessError || !settings.isWritable())
         warnSettingsNotSaved();
 }
 

@@ -281,5 +281,37 @@
         <source>The choices of this run could not be saved to %1.</source>
         <translation>Les choix de cette session n&apos;ont pas pu être enregistrés dans %1.</translation>
     </message>
+    <message>
+        <source>Copy command line</source>
+        <translation>Copier la ligne de commande</translation>
+    </message>
+    <message>
+        <source>Save as script…</source>
+        <translation>Enregistrer comme script…</translation>
+    </message>
+    <message>
+        <source>Script not saved</source>
+        <translation>Script non enregistré</translation>
+    </message>
+    <message>
+        <source>A batch file cannot carry an argument that holds a line break.</source>
+        <translation>Un fichier de commandes ne peut pas porter un argument qui contient un saut de ligne.</translation>
+    </message>
+    <message>
+        <source>Batch file</source>
+        <translation>Fichier de commandes</translation>
+    </message>
+    <message>
+        <source>Shell script</source>
+        <translation>Script shell</translation>
+    </message>
+    <message>
+        <source>Save the command line as a script</source>
+        <translation>Enregistrer la ligne de commande comme script</translation>
+    </message>
+    <message>
+        <source>The script could not be written to %1.</source>
+        <translation>Le script n&apos;a pas pu être écrit dans %1.</translation>
+    </message>
 </context>
 </TS>

@@ -1,11 +1,16 @@
 #include "editmodsdialog.h"
 
+#include "filedropfilter.h"
 #include "gamepaths.h"
 #include "launcharguments.h"
 
 #include <QEvent>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QShortcut>
 #include <QStringListModel>
+
+#include <algorithm>
 
 EditModsDialog::EditModsDialog(QString *gameMainFolder, QWidget *parent)
     : QDialog(parent)
@@ -17,6 +22,37 @@ EditModsDialog::EditModsDialog(QString *gameMainFolder, QWidget *parent)
     listView->setModel(modsModel);
     // An edit in place would change only the view's copy and be lost at the next update.
     listView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+
+    // The keys act through the buttons, so they follow the very same rules. A move by key keeps
+    // the moved entry current, so that the next press moves it on.
+    new QShortcut(QKeySequence(Qt::Key_Insert), this, addButton, &QAbstractButton::click);
+    new QShortcut(QKeySequence(Qt::Key_Delete), this, deleteButton, &QAbstractButton::click);
+    const auto moveByKey = [this](QAbstractButton *button, int step) {
+        const int row = currentRow();
+        const QStringList before = modsList;
+        button->click();
+        if (modsList != before)
+            listView->setCurrentIndex(modsModel->index(row + step));
+    };
+    new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Up), this,
+                  [this, moveByKey] { moveByKey(upButton, -1); });
+    new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Down), this,
+                  [this, moveByKey] { moveByKey(downButton, 1); });
+
+    // Folders dragged from the file manager onto the list are added one by one as by Add.
+    new FileDropFilter(
+        listView->viewport(),
+        [](const QStringList &paths) {
+            return std::all_of(paths.cbegin(), paths.cend(),
+                               [](const QString &path) { return QFileInfo(path).isDir(); });
+        },
+        [this](const QStringList &paths) {
+            bool appended = false;
+            for (const QString &path : paths)
+                appended = appendMod(path) || appended;
+            if (appended)
+                updateModel();
+        });
 }
 
 void EditModsDialog::updateModel()
@@ -47,15 +83,21 @@ void EditModsDialog::on_addButton_clicked()
 {
     const QString folder = QFileDialog::getExistingDirectory(
         this, tr("Choose a folder mod"), *mainFolder, QFileDialog::ShowDirsOnly);
+    if (appendMod(folder))
+        updateModel();
+}
+
+bool EditModsDialog::appendMod(const QString &folder)
+{
     if (folder.isEmpty() || folder == *mainFolder)
-        return;
+        return false;
     const QString entry = pathForGameFolder(folder, *mainFolder);
     // The settings file and the game's command line both join the entries with the separator, so
     // an entry holding it could be carried by neither.
     if (entry.contains(modsSeparator) || containsMod(entry))
-        return;
+        return false;
     modsList.append(entry);
-    updateModel();
+    return true;
 }
 
 void EditModsDialog::on_deleteButton_clicked()

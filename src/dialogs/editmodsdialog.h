@@ -37,6 +37,10 @@ private slots:
     void on_downButton_clicked();
 
 private:
+    // The rules of Add for one folder, chosen or dropped: appends it unless it is the game main
+    // folder itself, already listed, or holds the separator. True when it was appended; the
+    // caller updates the model.
+    bool appendMod(const QString &folder);
     bool containsMod(const QString &entry);
     int currentRow() const;
 

@@ -2,6 +2,7 @@
 
 #include "aboutdialog.h"
 #include "editmodsdialog.h"
+#include "filedropfilter.h"
 #include "gamepaths.h"
 
 #include <QApplication>
@@ -14,6 +15,18 @@
 namespace {
 
 constexpr int defaultLevelSize = 23;
+
+// One level file, by the suffixes that the level-file dialog offers.
+bool isOneLevelFile(const QStringList &paths)
+{
+    if (paths.size() != 1)
+        return false;
+    const QFileInfo file(paths.first());
+    const QString suffix = file.suffix().toLower();
+    return !file.isDir()
+           && (suffix == QLatin1String("txt") || suffix == QLatin1String("lvl")
+               || suffix == QLatin1String("tlw"));
+}
 
 } // namespace
 
@@ -37,6 +50,18 @@ MainWindow::MainWindow(QWidget *parent)
     connect(defineFpsLimitBox, &QCheckBox::toggled, fpsLimitSpinBox, &QWidget::setEnabled);
     connect(editModsDialog, &QDialog::rejected, editModsDialog,
             &EditModsDialog::restoreListFromBackup);
+
+    addCommandLineMenu(gameButton, true);
+    addCommandLineMenu(editorButton, false);
+
+    // A level file dragged from the file manager onto the window, or onto the level field, becomes
+    // the level text as a pick in the level-file dialog would; the text change runs the button
+    // check. The field still takes dragged text as before.
+    const auto showLevelFile = [this](const QStringList &paths) {
+        browseEdit->setText(pathForGameFolder(paths.first(), gameMainFolder));
+    };
+    new FileDropFilter(this, isOneLevelFile, showLevelFile);
+    new FileDropFilter(browseEdit, isOneLevelFile, showLevelFile, FileDropFilter::Others::Pass);
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)

@@ -11,18 +11,21 @@
 // changeEvent.
 //
 // The class is split over files by concern: mainwindow.cpp (construction, the form's behaviour),
-// mainwindow_settings.cpp, mainwindow_launch.cpp and mainwindow_language.cpp.
+// mainwindow_settings.cpp, mainwindow_launch.cpp, mainwindow_commandline.cpp (the launch buttons'
+// context menu) and mainwindow_language.cpp.
 
 #include "ui_mainwindow.h"
 
 #include <QMainWindow>
 #include <QSettings>
 #include <QString>
+#include <QStringList>
 #include <QTranslator>
 
 class AboutDialog;
 class EditModsDialog;
 class QCheckBox;
+class QPushButton;
 class QSpinBox;
 struct LaunchOptions;
 
@@ -68,6 +71,19 @@ private:
     void setLanguage(const QString &code);
 
     LaunchOptions launchOptions(bool game) const;
+
+    // Everything a click on a launch button starts: the launch itself and the copied or saved
+    // command line all take it from here.
+    struct LaunchCommand
+    {
+        QString program;
+        QStringList arguments;
+        QString workingDirectory; // empty: the launcher's working directory
+    };
+    LaunchCommand launchCommand(bool game) const;
+    // The launch buttons' context menu: copy the command line, or save it as a script.
+    void addCommandLineMenu(QPushButton *button, bool game);
+    void saveCommandLineScript(bool game);
 
     // Shows a file dialog for a level or LES file and returns the pick as it is to be shown, or a
     // null string when cancelled.

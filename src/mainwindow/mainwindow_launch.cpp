@@ -37,15 +37,21 @@ LaunchOptions MainWindow::launchOptions(bool game) const
     return options;
 }
 
-void MainWindow::launch_TLW(bool game)
+MainWindow::LaunchCommand MainWindow::launchCommand(bool game) const
 {
     // An empty game main folder stands for the launcher's working directory, which the game then
     // inherits.
-    const QString program = gameProgramPath(gameMainFolder, QDir::currentPath());
-    if (QProcess::startDetached(program, launchArguments(launchOptions(game)), gameMainFolder))
+    return LaunchCommand{gameProgramPath(gameMainFolder, QDir::currentPath()),
+                         launchArguments(launchOptions(game)), gameMainFolder};
+}
+
+void MainWindow::launch_TLW(bool game)
+{
+    const LaunchCommand command = launchCommand(game);
+    if (QProcess::startDetached(command.program, command.arguments, command.workingDirectory))
         return;
     QMessageBox::critical(this, tr("Game launching error"),
                           tr("Failed to launch the game, please check the game location")
                               + QStringLiteral("<br />") + tr("Cannot found : ")
-                              + program.toHtmlEscaped());
+                              + command.program.toHtmlEscaped());
 }

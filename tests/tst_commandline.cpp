@@ -1,0 +1,287 @@
+// The launch buttons' context menu: the copied command line and the saved script start the game
+// exactly as a click does.
+
+#include "editmodsdialog.h"
+#include "fakegameinstall.h"
+#include "mainwindow.h"
+#include "testsupport.h"
+
+#include <QAbstractSpinBox>
+#include <QAction>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QFileDialog>
+#include <QJsonArray>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QSettings>
+#include <QSpinBox>
+#include <QTest>
+
+namespace {
+
+// Opens the context menu of `button` as the right mouse button or the menu key does, returns the
+// texts it offers and picks the entry `choice` (a null string closes the menu).
+QStringList chooseFromContextMenu(QWidget *button, const QString &choice,
+                                  QContextMenuEvent::Reason reason = QContextMenuEvent::Mouse)
+{
+    QStringList offered;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        poll.stop();
+        QAction *chosen = nullptr;
+        for (QAction *action : menu->actions()) {
+            offered.append(action->text());
+            if (action->text() == choice)
+                chosen = action;
+        }
+        if (!chosen) {
+            menu->close();
+            return;
+        }
+        menu->setActiveAction(chosen);
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    poll.start();
+    QTimer::singleShot(3000, &poll, [&] {
+        if (auto *popup = QApplication::activePopupWidget())
+            popup->close();
+    });
+
+    const QPoint position = button->rect().center();
+    QContextMenuEvent event(reason, position, button->mapToGlobal(position));
+    QCoreApplication::sendEvent(button, &event);
+    return offered;
+}
+
+// What the user sees and sets in the window, to tell that nothing changed.
+QStringList formState(const QWidget *window)
+{
+    QStringList state;
+    for (const QWidget *widget : window->findChildren<QWidget *>()) {
+        QString value;
+        if (const auto *edit = qobject_cast<const QLineEdit *>(widget))
+            value = edit->text();
+        else if (const auto *button = qobject_cast<const QAbstractButton *>(widget))
+            value = QString::number(button->isChecked());
+        else if (const auto *spinBox = qobject_cast<const QSpinBox *>(widget))
+            value = QString::number(spinBox->value());
+        else
+            continue;
+        state.append(widget->objectName() + QLatin1Char('=') + value
+                     + QLatin1String(widget->isEnabled() ? " enabled" : " disabled"));
+    }
+    return state;
+}
+
+QByteArray fileContents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+const QString copyText = QStringLiteral("Copy command line");
+const QString saveText = QStringLiteral("Save as script…");
+
+} // namespace
+
+class tst_CommandLine : public QObject
+{
+    Q_OBJECT
+
+public:
+    static void initMain() { TestSupport::initWidgetTests(); }
+
+private slots:
+    void menuOffersBothActions_data();
+    void menuOffersBothActions();
+    void scriptAndCopyStartWhatAClickStarts_data();
+    void scriptAndCopyStartWhatAClickStarts();
+    void aFailedSaveIsReported();
+};
+
+void tst_CommandLine::menuOffersBothActions_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("french");
+    QTest::addColumn<QContextMenuEvent::Reason>("reason");
+
+    QTest::newRow("the game button's menu in English, by the mouse")
+        << "gameButton" << false << QContextMenuEvent::Mouse;
+    QTest::newRow("the editor button's menu in French, by the menu key")
+        << "editorButton" << true << QContextMenuEvent::Keyboard;
+}
+
+void tst_CommandLine::menuOffersBothActions()
+{
+    QFETCH(QString, button);
+    QFETCH(bool, french);
+    QFETCH(QContextMenuEvent::Reason, reason);
+
+    TestSupport::ScopedWorkingDirectory cwd;
+    QVERIFY(QDir().mkpath(cwd.filePath(QStringLiteral("data"))));
+    QFile level(cwd.filePath(QStringLiteral("data/1.txt")));
+    QVERIFY(level.open(QIODevice::WriteOnly));
+    MainWindow window;
+    QStringList expected{copyText, saveText};
+    if (french) {
+        window.findChild<QAction *>(QStringLiteral("actionFrench"))->trigger();
+        for (QString &text : expected) {
+            const QString source = text;
+            text = QCoreApplication::translate("MainWindow", source.toUtf8().constData());
+            QVERIFY2(text != source, qPrintable(source + QLatin1String(" has no French form")));
+        }
+    }
+    auto *pushButton = window.findChild<QPushButton *>(button);
+    QVERIFY(pushButton->isEnabled());
+    QCOMPARE(chooseFromContextMenu(pushButton, QString(), reason), expected);
+}
+
+void tst_CommandLine::scriptAndCopyStartWhatAClickStarts_data()
+{
+    QTest::addColumn<QString>("folderName");
+    QTest::addColumn<QString>("levelName");
+    QTest::addColumn<bool>("game");
+
+    // Every row's game main folder but the last holds awkward characters too.
+    const QString folder = QStringLiteral("game 'main' \"folder\" $HOME `id` \\ ;* é");
+    QTest::newRow("blanks") << folder << "my level 1.txt" << true;
+    QTest::newRow("single and double quotes") << folder << "it's \"quoted\".txt" << true;
+    QTest::newRow("dollar signs and backticks") << folder << "$HOME `id` $(id) ${x}.txt" << true;
+    QTest::newRow("backslashes") << folder << "back\\slash \\'\\\\.txt" << true;
+    QTest::newRow("separators and glob characters") << folder << "a;b&c|d>*?[x] ~.txt" << true;
+    QTest::newRow("a newline") << folder << "two\nlines.txt" << true;
+    QTest::newRow("non-ASCII") << folder << "niveau été – 日本.txt" << true;
+    QTest::newRow("leading dashes") << folder << "--help -x.txt" << true;
+    QTest::newRow("the level editor") << folder << "editor level.txt" << false;
+    QTest::newRow("an empty game main folder stands for the working directory")
+        << QString() << "data 1.txt" << true;
+}
+
+void tst_CommandLine::scriptAndCopyStartWhatAClickStarts()
+{
+#ifdef Q_OS_WIN
+    QSKIP("the scripts of this system are batch files");
+#endif
+    QFETCH(QString, folderName);
+    QFETCH(QString, levelName);
+    QFETCH(bool, game);
+
+    TestSupport::ScopedWorkingDirectory cwd;
+    const QString folder = folderName.isEmpty() ? cwd.path() : cwd.filePath(folderName);
+    QVERIFY(QDir().mkpath(folder));
+    FakeGameInstall fakeGame(folder);
+    QVERIFY(fakeGame.isValid());
+    QFile level(QDir(folder).filePath(levelName));
+    QVERIFY(level.open(QIODevice::WriteOnly));
+    const QString settingsFile = cwd.filePath(QStringLiteral("settings.ini"));
+    {
+        QSettings settings(settingsFile, QSettings::IniFormat);
+        settings.beginGroup(QStringLiteral("Settings"));
+        settings.setValue(QStringLiteral("gameMainFolder"),
+                          folderName.isEmpty() ? QString() : folder);
+        settings.setValue(QStringLiteral("levelFile"), levelName);
+        settings.setValue(QStringLiteral("useLes"), true);
+        settings.setValue(QStringLiteral("lesFile"), levelName);
+        settings.setValue(QStringLiteral("mods"), levelName + QStringLiteral(";other mod"));
+        settings.setValue(QStringLiteral("manualNbOfCats"), true);
+    }
+    const QByteArray settingsBefore = fileContents(settingsFile);
+    MainWindow window;
+    auto *button =
+        window.findChild<QPushButton *>(QLatin1String(game ? "gameButton" : "editorButton"));
+    QVERIFY(button->isEnabled());
+    const QStringList formBefore = formState(&window);
+    const QStringList modsBefore = window.findChild<EditModsDialog *>()->modsList;
+
+    button->click();
+    const QList<QJsonObject> clicked = fakeGame.waitForStarts(1);
+    QCOMPARE(clicked.size(), 1);
+    QVERIFY(clicked.first()
+                .value(QStringLiteral("arguments"))
+                .toArray()
+                .contains(QJsonValue(QStringLiteral("-level=") + levelName)));
+
+    // The script, started from elsewhere, finds its way into the game main folder itself.
+    const QString script = cwd.filePath(QStringLiteral("run game.sh"));
+    const auto answered = TestSupport::answerNextFileDialog(script);
+    QCOMPARE(chooseFromContextMenu(button, saveText).size(), 2);
+    QVERIFY(*answered);
+    QVERIFY(QFileInfo(script).isExecutable());
+    QTemporaryDir elsewhere;
+    QProcess runScript;
+    runScript.setWorkingDirectory(elsewhere.path());
+    runScript.start(script, {});
+    QVERIFY(runScript.waitForFinished());
+    QCOMPARE(runScript.exitCode(), 0);
+
+    // The copied line, run where a launch runs.
+    QGuiApplication::clipboard()->clear();
+    chooseFromContextMenu(button, copyText);
+    QProcess runLine;
+    runLine.setWorkingDirectory(folder);
+    runLine.start(QStringLiteral("sh"),
+                  {QStringLiteral("-c"), QGuiApplication::clipboard()->text()});
+    QVERIFY(runLine.waitForFinished());
+    QCOMPARE(runLine.exitCode(), 0);
+
+    const QList<QJsonObject> starts = fakeGame.waitForStarts(3);
+    QCOMPARE(starts.size(), 3);
+    QCOMPARE(starts.at(0), clicked.first());
+    QCOMPARE(starts.at(1), clicked.first());
+    QCOMPARE(starts.at(2), clicked.first());
+
+    QCOMPARE(formState(&window), formBefore);
+    QCOMPARE(window.findChild<EditModsDialog *>()->modsList, modsBefore);
+    QCOMPARE(fileContents(settingsFile), settingsBefore);
+}
+
+void tst_CommandLine::aFailedSaveIsReported()
+{
+    TestSupport::ScopedWorkingDirectory cwd;
+    const QString folder = cwd.filePath(QStringLiteral("game"));
+    QVERIFY(QDir().mkpath(folder));
+    {
+        QSettings settings(cwd.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
+        settings.setValue(QStringLiteral("Settings/gameMainFolder"), folder);
+        settings.setValue(QStringLiteral("Settings/emptyLevel"), true);
+    }
+    MainWindow window;
+    auto *editorButton = window.findChild<QPushButton *>(QStringLiteral("editorButton"));
+
+    const QString script = cwd.filePath(QStringLiteral("missing folder/run.sh"));
+    QString caption;
+    QString directory;
+    QStringList filters;
+    const auto answered = TestSupport::answerNextFileDialog(script, &caption, &directory, &filters);
+    QString title;
+    QString text;
+    const auto warned = TestSupport::onNextModal<QMessageBox>([&](QMessageBox *box) {
+        title = box->windowTitle();
+        text = box->text();
+        box->button(QMessageBox::Ok)->click();
+    });
+    chooseFromContextMenu(editorButton, saveText);
+
+    QVERIFY(*answered);
+    QCOMPARE(caption, QStringLiteral("Save the command line as a script"));
+    QCOMPARE(directory, folder);
+#ifndef Q_OS_WIN
+    QCOMPARE(filters, QStringList{QStringLiteral("Shell script (*.sh)")});
+#endif
+    QVERIFY(*warned);
+    QCOMPARE(title, QStringLiteral("Script not saved"));
+    QVERIFY2(text.contains(QDir::toNativeSeparators(script)), qPrintable(text));
+    QVERIFY(!QFile::exists(script));
+}
+
+QTEST_MAIN(tst_CommandLine)
+#include "tst_commandline.moc"

@@ -10,6 +10,7 @@ LAUNCHER_BUILD_PACKAGES=(
 # Packages the test suite uses besides.
 LAUNCHER_TEST_PACKAGES=(
     xvfb xauth
+    desktop-file-utils appstream dpkg-dev binutils-mingw-w64-x86-64 python3
 )
 
 launcher_other_systems_hint() {

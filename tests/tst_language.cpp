@@ -1,0 +1,564 @@
+// Switching the interface between English and French at run time: every text of the main window,
+// of its two dialogs, of the file dialogs and of the launch error box follows the language in
+// effect, and exactly one language item stays checked.
+
+#include "aboutdialog.h"
+#include "editmodsdialog.h"
+#include "mainwindow.h"
+#include "testsupport.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSettings>
+#include <QSpinBox>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+struct ShownText
+{
+    const char *object;
+    const char *property;
+    const char *english;
+    const char *french;
+};
+
+// Every text that the main window shows. "English", "Français" and the Quit shortcut have no
+// French form and read the same in both languages.
+const ShownText mainWindowTable[] = {
+    {"MainWindow", "windowTitle", "Tallowick - Official Launcher", "Tallowick - Lanceur Officiel"},
+    {"menuFile", "title", "Launcher", "Lanceur"},
+    {"menuGame", "title", "Game", "Jeu"},
+    {"menuLanguage", "title", "Language", "Langue"},
+    {"menu", "title", "?", "?"},
+    {"actionQuit", "text", "Quit", "Quitter"},
+    {"actionQuit", "shortcut", "Ctrl+Q", "Ctrl+Q"},
+    {"actionAbout", "text", "About", "À propos"},
+    {"actionAboutQt", "text", "About Qt", "À propos de Qt"},
+    {"actionFrench", "text", "Français", "Français"},
+    {"actionEnglish", "text", "English", "English"},
+    {"actionLocation", "text", "Location", "Emplacement"},
+    {"label_2", "text", "Level file :", "Fichier de niveau :"},
+    {"browseButton", "text", "...", "..."},
+    {"editorButton", "toolTip", "Launch the level editor", "Lancer l'éditeur de niveau"},
+    {"editorButton", "text", "Editor", "Éditeur"},
+    {"gameButton", "toolTip", "Launch the game", "Lancer le jeu"},
+    {"gameButton", "text", "Game", "Jeu"},
+    {"groupBox", "title", "Game Settings", "Options de jeu"},
+    {"label_3", "text", "Set number of...", "Fixer le nombre de..."},
+    {"defineCatsNumberBox", "text", "cats :", "chats :"},
+    {"defineRWNumberBox", "text", "random walls :", "murs aléatoires :"},
+    {"defineLivesNumberBox", "text", "lives (player)", "vies (joueur)"},
+    {"groupBox_2", "title", "Editor Settings", "Options de l'éditeur"},
+    {"emptyLevelBox", "toolTip", "Start with an empty level", "Commencer avec un niveau vide"},
+    {"emptyLevelBox", "text", "Empty level", "Niveau vide"},
+    {"levelXSpinBox", "toolTip", "Horizontal size (width)", "Taille horizontale (largeur)"},
+    {"levelYSpinBox", "toolTip", "Vertical size (height)", "Taille verticale (hauteur)"},
+    {"label_4", "text", "X size", "Taille X"},
+    {"label_5", "text", "Y size", "Taille Y"},
+    {"noWarningAtSaveBox", "toolTip", "WARNING : can be dangerous, caution when it is enabled",
+     "ATTENTION : peut être dangereux, soyez prudent quand cette option est activée"},
+    {"noWarningAtSaveBox", "text", "No warning at save", "Pas d'avertissement à la sauvegarde"},
+    {"label_6", "text", "+ See game settings", "+ Voir les options de jeu"},
+    {"resetButton", "text", "Reset", "Réinitialiser"},
+    {"groupBox_3", "title", "Global Settings", "Options globales"},
+    {"browseLesButton", "text", "...", "..."},
+    {"debugModeBox", "toolTip", "FPS number will be print (F12 to toggle in game)",
+     "Le nombre d'IPS sera affiché (F12 pour changer en jeu)"},
+    {"debugModeBox", "text", "Debug mode", "Mode 'debug'"},
+    {"enableVSyncBox", "toolTip", "Wait for vertical synchronisation",
+     "Attendre la synchronisation verticale"},
+    {"enableVSyncBox", "text", "Enable V.Sync.", "Activer la Sync.Verticale"},
+    {"adjustWindowSizeBox", "toolTip",
+     "The window will expand to adjust to the level size (limited by screen's resolution)",
+     "La fenêtre va s'étendre pour s'adapter à la taille du niveau (limité par la résolution de "
+     "l'écran)"},
+    {"adjustWindowSizeBox", "text", "Adjust window size", "Ajuster la taille de la fenêtre"},
+    {"defineFpsLimitBox", "toolTip", "This will limit the FPS (0 = no limit)",
+     "Cela limitera le nombre d'IPS  (0 = pas de limite)"},
+    {"defineFpsLimitBox", "text", "Set FPS  limit :", "Limiter les IPS :"},
+    {"editModsButton", "text", "Edit mods to use", "Choisir les mods à utiliser"},
+    {"useLesBox", "toolTip", "Use this LES description file",
+     "Utiliser ce fichier de description de 'LES'"},
+    {"useLesBox", "text", "Use LES file", "Utiliser un fichier 'LES'"},
+};
+
+const QString englishTitle = QStringLiteral("Tallowick - Official Launcher");
+const QString frenchTitle = QStringLiteral("Tallowick - Lanceur Officiel");
+
+QObject *findObject(QObject *root, const QString &name)
+{
+    return root->objectName() == name ? root : root->findChild<QObject *>(name);
+}
+
+// A text property as the user reads it; a shortcut as its portable text.
+QString textOf(QObject *root, const QString &object, const char *property)
+{
+    const QObject *target = findObject(root, object);
+    if (!target)
+        return QStringLiteral("<no object %1>").arg(object);
+    const QVariant value = target->property(property);
+    if (value.metaType() == QMetaType::fromType<QKeySequence>())
+        return value.value<QKeySequence>().toString(QKeySequence::PortableText);
+    return value.toString();
+}
+
+// Every non-empty text that the main window and its menus show (its dialogs aside), as
+// "object property=text".
+QStringList shownTexts(MainWindow &window)
+{
+    QStringList texts;
+    QObjectList objects = window.findChildren<QObject *>();
+    objects.prepend(&window);
+    for (QObject *object : std::as_const(objects)) {
+        const QString name = object->objectName();
+        auto *widget = qobject_cast<QWidget *>(object);
+        if (name.isEmpty() || name.startsWith(QLatin1String("qt_"))
+            || (widget && qobject_cast<QDialog *>(widget->window())))
+            continue;
+        QList<const char *> properties;
+        if (object == &window)
+            properties << "windowTitle";
+        if (qobject_cast<QAction *>(object))
+            properties << "text"
+                       << "shortcut";
+        else if (qobject_cast<QMenu *>(object) || qobject_cast<QGroupBox *>(object))
+            properties << "title";
+        else if (qobject_cast<QLabel *>(object) || qobject_cast<QAbstractButton *>(object))
+            properties << "text";
+        else if (qobject_cast<QSpinBox *>(object))
+            properties << "prefix"
+                       << "suffix";
+        if (widget)
+            properties << "toolTip";
+        for (const char *property : std::as_const(properties)) {
+            const QString text = textOf(object, name, property);
+            if (!text.isEmpty())
+                texts << name + QLatin1Char(' ') + QLatin1String(property) + QLatin1Char('=')
+                             + text;
+        }
+    }
+    texts.sort();
+    return texts;
+}
+
+QStringList expectedTexts(bool french)
+{
+    QStringList texts;
+    for (const ShownText &row : mainWindowTable)
+        texts << QLatin1String(row.object) + QLatin1Char(' ') + QLatin1String(row.property)
+                     + QLatin1Char('=') + QString::fromUtf8(french ? row.french : row.english);
+    texts.sort();
+    return texts;
+}
+
+QAction *action(MainWindow &window, const char *name)
+{
+    return window.findChild<QAction *>(QLatin1String(name));
+}
+
+// Clicks a language item and waits for the main window to show the language.
+bool switchLanguage(MainWindow &window, const char *item, const QString &expectedTitle)
+{
+    action(window, item)->trigger();
+    return QTest::qWaitFor([&] { return window.windowTitle() == expectedTitle; }, 2000);
+}
+
+void writeStoredLanguage(const TestSupport::ScopedWorkingDirectory &dir, const QString &language)
+{
+    QSettings settings(dir.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
+    settings.setValue(QStringLiteral("Settings/language"), language);
+}
+
+QString storedLanguage(const TestSupport::ScopedWorkingDirectory &dir)
+{
+    QSettings settings(dir.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
+    return settings.value(QStringLiteral("Settings/language")).toString();
+}
+
+// Shows one of the main window's dialogs as the user opens it, runs `body` while it is up, then
+// closes it. Returns false when the dialog did not come up.
+bool whileDialogShown(MainWindow &window, const QString &dialog,
+                      const std::function<void(QDialog *)> &body)
+{
+    if (dialog == QLatin1String("about")) {
+        action(window, "actionAbout")->trigger();
+        auto *box = window.findChild<AboutDialog *>();
+        if (!box || !box->isVisible())
+            return false;
+        body(box);
+        box->accept();
+        return true;
+    }
+    const auto handled = TestSupport::onNextModal<EditModsDialog>([&](EditModsDialog *mods) {
+        body(mods);
+        mods->reject();
+    });
+    window.findChild<QPushButton *>(QStringLiteral("editModsButton"))->click();
+    return *handled;
+}
+
+enum class FileDialog { LevelFile, LesFile, GameFolder, ModFolder };
+
+// Opens a file dialog the way the user does and cancels it, recording its caption and filters.
+bool openAndCancel(MainWindow &window, FileDialog which, QString *caption, QStringList *filters)
+{
+    const auto answered = TestSupport::answerNextFileDialog(QString(), caption, nullptr, filters);
+    switch (which) {
+    case FileDialog::LevelFile:
+        window.findChild<QToolButton *>(QStringLiteral("browseButton"))->click();
+        break;
+    case FileDialog::LesFile:
+        window.findChild<QCheckBox *>(QStringLiteral("useLesBox"))->setChecked(true);
+        window.findChild<QToolButton *>(QStringLiteral("browseLesButton"))->click();
+        break;
+    case FileDialog::GameFolder:
+        action(window, "actionLocation")->trigger();
+        break;
+    case FileDialog::ModFolder:
+        whileDialogShown(window, QStringLiteral("mods"), [](QDialog *mods) {
+            mods->findChild<QToolButton *>(QStringLiteral("addButton"))->click();
+        });
+        break;
+    }
+    return *answered;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(FileDialog)
+
+class tst_Language : public QObject
+{
+    Q_OBJECT
+
+public:
+    static void initMain() { TestSupport::initWidgetTests(); }
+
+private slots:
+    void mainWindowTexts_data();
+    void mainWindowTexts();
+    void everyShownTextIsInTheTable_data();
+    void everyShownTextIsInTheTable();
+    void clickingTheCheckedItemChangesNothing_data();
+    void clickingTheCheckedItemChangesNothing();
+    void storedLanguageAtStart_data();
+    void storedLanguageAtStart();
+    void dialogTexts_data();
+    void dialogTexts();
+    void fileDialogs_data();
+    void fileDialogs();
+    void launchError_data();
+    void launchError();
+};
+
+void tst_Language::mainWindowTexts_data()
+{
+    QTest::addColumn<QString>("object");
+    QTest::addColumn<QByteArray>("property");
+    QTest::addColumn<QString>("english");
+    QTest::addColumn<QString>("french");
+    for (const ShownText &row : mainWindowTable)
+        QTest::addRow("%s %s", row.object, row.property)
+            << QString::fromLatin1(row.object) << QByteArray(row.property)
+            << QString::fromUtf8(row.english) << QString::fromUtf8(row.french);
+}
+
+void tst_Language::mainWindowTexts()
+{
+    QFETCH(QString, object);
+    QFETCH(QByteArray, property);
+    QFETCH(QString, english);
+    QFETCH(QString, french);
+
+    TestSupport::ScopedWorkingDirectory dir;
+    MainWindow window;
+    QAction *englishItem = action(window, "actionEnglish");
+    QAction *frenchItem = action(window, "actionFrench");
+    QCOMPARE(textOf(&window, object, property), english);
+    QVERIFY(englishItem->isChecked() && !frenchItem->isChecked());
+
+    QVERIFY(switchLanguage(window, "actionFrench", frenchTitle));
+    QCOMPARE(textOf(&window, object, property), french);
+    QVERIFY(frenchItem->isChecked() && !englishItem->isChecked());
+
+    QVERIFY(switchLanguage(window, "actionEnglish", englishTitle));
+    QCOMPARE(textOf(&window, object, property), english);
+    QVERIFY(englishItem->isChecked() && !frenchItem->isChecked());
+}
+
+// The table above covers the whole window: no text is shown that it does not list.
+void tst_Language::everyShownTextIsInTheTable_data()
+{
+    QTest::addColumn<bool>("french");
+    QTest::newRow("in English") << false;
+    QTest::newRow("in French") << true;
+}
+
+void tst_Language::everyShownTextIsInTheTable()
+{
+    QFETCH(bool, french);
+    TestSupport::ScopedWorkingDirectory dir;
+    MainWindow window;
+    if (french)
+        QVERIFY(switchLanguage(window, "actionFrench", frenchTitle));
+    QCOMPARE(shownTexts(window), expectedTexts(french));
+}
+
+void tst_Language::clickingTheCheckedItemChangesNothing_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QByteArray>("clicked");
+    QTest::addColumn<QByteArray>("other");
+    QTest::addColumn<QString>("otherTitle");
+
+    QTest::newRow("English clicked while English is in effect")
+        << "en" << QByteArray("actionEnglish") << QByteArray("actionFrench") << frenchTitle;
+    QTest::newRow("Français clicked while French is in effect")
+        << "fr" << QByteArray("actionFrench") << QByteArray("actionEnglish") << englishTitle;
+}
+
+void tst_Language::clickingTheCheckedItemChangesNothing()
+{
+    QFETCH(QString, stored);
+    QFETCH(QByteArray, clicked);
+    QFETCH(QByteArray, other);
+    QFETCH(QString, otherTitle);
+
+    TestSupport::ScopedWorkingDirectory dir;
+    writeStoredLanguage(dir, stored);
+    MainWindow window;
+    QAction *clickedItem = action(window, clicked);
+    QAction *otherItem = action(window, other);
+    QTRY_VERIFY(window.windowTitle() != otherTitle);
+    const QStringList before = shownTexts(window);
+
+    clickedItem->trigger();
+    // Nothing is to arrive; give a wrongly posted language change the chance to.
+    QTest::qWait(100);
+    QVERIFY(clickedItem->isChecked());
+    QVERIFY(!otherItem->isChecked());
+    QCOMPARE(shownTexts(window), before);
+
+    // The window still knows which language is in effect: the other item still switches.
+    QVERIFY(switchLanguage(window, other, otherTitle));
+    QVERIFY(otherItem->isChecked());
+    QVERIFY(!clickedItem->isChecked());
+}
+
+void tst_Language::storedLanguageAtStart_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<bool>("french");
+
+    QTest::newRow("French stored starts in French") << "fr" << true;
+    QTest::newRow("English stored starts in English") << "en" << false;
+    QTest::newRow("nothing stored starts in English") << QString() << false;
+    QTest::newRow("the French code in capitals starts in English") << "FR" << false;
+    QTest::newRow("another language starts in English") << "de" << false;
+}
+
+void tst_Language::storedLanguageAtStart()
+{
+    QFETCH(QString, stored);
+    QFETCH(bool, french);
+
+    TestSupport::ScopedWorkingDirectory dir;
+    if (!stored.isNull())
+        writeStoredLanguage(dir, stored);
+    {
+        MainWindow window;
+        QCOMPARE(action(window, "actionFrench")->isChecked(), french);
+        QCOMPARE(action(window, "actionEnglish")->isChecked(), !french);
+        // The translator is in place at once; the texts follow with the language-change event.
+        QCOMPARE(QCoreApplication::translate("MainWindow", "Quit"),
+                 french ? QStringLiteral("Quitter") : QStringLiteral("Quit"));
+        QTRY_COMPARE(shownTexts(window), expectedTexts(french));
+        window.close();
+    }
+    QCOMPARE(storedLanguage(dir), french ? QStringLiteral("fr") : QStringLiteral("en"));
+}
+
+void tst_Language::dialogTexts_data()
+{
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QString>("object");
+    QTest::addColumn<QByteArray>("property");
+    QTest::addColumn<QString>("english");
+    QTest::addColumn<QString>("french");
+
+    const auto row = [](const char *name, const char *dialog, const char *object,
+                        const char *property, const char *english, const char *french) {
+        QTest::newRow(name) << QString::fromLatin1(dialog) << QString::fromLatin1(object)
+                            << QByteArray(property) << QString::fromUtf8(english)
+                            << QString::fromUtf8(french);
+    };
+    row("mods dialog title", "mods", "EditModsDialog", "windowTitle", "Edit mods",
+        "Éditer les mods");
+    row("mods dialog add tool tip", "mods", "addButton", "toolTip", "Add a mod", "Ajouter un mod");
+    row("mods dialog remove tool tip", "mods", "deleteButton", "toolTip", "Remove this mod",
+        "Retirer ce mod");
+    row("mods dialog up tool tip", "mods", "upButton", "toolTip", "Go up", "Monter");
+    row("mods dialog down tool tip", "mods", "downButton", "toolTip", "Go down", "Descendre");
+    row("mods dialog label", "mods", "label", "text", "Highest : lowest priority ",
+        "Priorité décroissante");
+    row("about box title", "about", "AboutDialog", "windowTitle", "About", "À propos");
+    row("about box text", "about", "label", "text",
+        "<strong>Tallowick - Official Launcher</strong><br /><br />"
+        "Copyright &copy; 2026 The Tallowick developers<br />"
+        "Free software under the MIT License<br />"
+        "Icons from : <a href=\"https://tallowick.org/\">the Tallowick developers</a>",
+        "<strong>Tallowick - Lanceur Officiel</strong><br /><br />"
+        "Copyright &copy; 2026 Les développeurs de Tallowick<br />"
+        "Logiciel libre sous licence MIT<br />"
+        "Icones de : <a href=\"https://tallowick.org/\">les développeurs de Tallowick</a>");
+}
+
+// The switch to French happens while the dialog is hidden and shows at its next opening; the
+// switch back happens while it is shown.
+void tst_Language::dialogTexts()
+{
+    QFETCH(QString, dialog);
+    QFETCH(QString, object);
+    QFETCH(QByteArray, property);
+    QFETCH(QString, english);
+    QFETCH(QString, french);
+
+    const bool mods = dialog == QLatin1String("mods");
+    const QString dialogEnglishTitle = mods ? QStringLiteral("Edit mods") : QStringLiteral("About");
+
+    TestSupport::ScopedWorkingDirectory dir;
+    MainWindow window;
+    QVERIFY(switchLanguage(window, "actionFrench", frenchTitle));
+
+    QString shownInFrench;
+    QString shownInEnglish;
+    QVERIFY(whileDialogShown(window, dialog, [&](QDialog *shown) {
+        shownInFrench = textOf(shown, object, property);
+        action(window, "actionEnglish")->trigger();
+        static_cast<void>(
+            QTest::qWaitFor([&] { return shown->windowTitle() == dialogEnglishTitle; }, 2000));
+        shownInEnglish = textOf(shown, object, property);
+    }));
+    QCOMPARE(shownInFrench, french);
+    QCOMPARE(shownInEnglish, english);
+}
+
+void tst_Language::fileDialogs_data()
+{
+    QTest::addColumn<FileDialog>("which");
+    QTest::addColumn<QString>("englishCaption");
+    QTest::addColumn<QStringList>("englishFilters");
+    QTest::addColumn<QString>("frenchCaption");
+    QTest::addColumn<QStringList>("frenchFilters");
+
+    QTest::newRow("level file") << FileDialog::LevelFile << "Choose a level file"
+                                << QStringList{"Level file (*.txt *.lvl *.tlw)", "All files (*.*)"}
+                                << "Choisissez un fichier de niveau"
+                                << QStringList{"Fichier de niveau (*.txt *.lvl *.tlw)",
+                                               "Tous les fichiers (*.*)"};
+    QTest::newRow("LES file") << FileDialog::LesFile << "Choose a LES file"
+                              << QStringList{"LES file (*.xml)", "All files (*.*)"}
+                              << "Choisissez un fichier 'LES'"
+                              << QStringList{"Fichier 'LES' (*.xml)", "Tous les fichiers (*.*)"};
+    QTest::newRow("game main folder")
+        << FileDialog::GameFolder << "Choose the game main folder" << QStringList()
+        << "Choisissez le dossier principal du jeu" << QStringList();
+    QTest::newRow("mod folder") << FileDialog::ModFolder << "Choose a folder mod" << QStringList()
+                                << "Choisissez un dossier de mod" << QStringList();
+}
+
+// Captions and filters are looked up when the dialog opens, so they follow the language in effect.
+void tst_Language::fileDialogs()
+{
+    QFETCH(FileDialog, which);
+    QFETCH(QString, englishCaption);
+    QFETCH(QStringList, englishFilters);
+    QFETCH(QString, frenchCaption);
+    QFETCH(QStringList, frenchFilters);
+
+    TestSupport::ScopedWorkingDirectory dir;
+    MainWindow window;
+    QString caption;
+    QStringList filters;
+
+    QVERIFY(switchLanguage(window, "actionFrench", frenchTitle));
+    QVERIFY(openAndCancel(window, which, &caption, &filters));
+    QCOMPARE(caption, frenchCaption);
+    // The filter string ends with its separator, which leaves an empty entry after the named ones.
+    filters.removeAll(QString());
+    if (!frenchFilters.isEmpty())
+        QCOMPARE(filters, frenchFilters);
+
+    QVERIFY(switchLanguage(window, "actionEnglish", englishTitle));
+    QVERIFY(openAndCancel(window, which, &caption, &filters));
+    QCOMPARE(caption, englishCaption);
+    filters.removeAll(QString());
+    if (!englishFilters.isEmpty())
+        QCOMPARE(filters, englishFilters);
+}
+
+void tst_Language::launchError_data()
+{
+    QTest::addColumn<bool>("french");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("firstLine");
+    QTest::addColumn<QString>("cannotFind");
+
+    QTest::newRow("in English") << false << "Game launching error"
+                                << "Failed to launch the game, please check the game location"
+                                << "Cannot found : ";
+    // The French label has no blank before the path.
+    QTest::newRow("in French")
+        << true << "Erreur de lancement du jeu"
+        << "Impossible de lancer le jeu, veuillez vérifier l'emplacement du jeu"
+        << "Impossible de trouver :";
+}
+
+void tst_Language::launchError()
+{
+    QFETCH(bool, french);
+    QFETCH(QString, title);
+    QFETCH(QString, firstLine);
+    QFETCH(QString, cannotFind);
+
+    TestSupport::ScopedWorkingDirectory dir;
+    QFile level(dir.filePath(QStringLiteral("level.txt")));
+    QVERIFY(level.open(QIODevice::WriteOnly));
+    level.close();
+    MainWindow window;
+    if (french)
+        QVERIFY(switchLanguage(window, "actionFrench", frenchTitle));
+    // An existing level enables the game button; no game program lies in the folder.
+    window.findChild<QLineEdit *>(QStringLiteral("browseEdit"))
+        ->setText(QStringLiteral("level.txt"));
+    auto *gameButton = window.findChild<QPushButton *>(QStringLiteral("gameButton"));
+    QVERIFY(gameButton->isEnabled());
+
+    QString shownTitle;
+    QString shownText;
+    const auto handled = TestSupport::onNextModal<QMessageBox>([&](QMessageBox *box) {
+        shownTitle = box->windowTitle();
+        shownText = box->text();
+        box->button(QMessageBox::Ok)->click();
+    });
+    gameButton->click();
+    QVERIFY(*handled);
+    QCOMPARE(shownTitle, title);
+    QCOMPARE(shownText, firstLine + QStringLiteral("<br />") + cannotFind + QDir::currentPath()
+                            + QStringLiteral("/Tallowick.exe"));
+}
+
+QTEST_MAIN(tst_Language)
+#include "tst_language.moc"

@@ -9,7 +9,7 @@ LAUNCHER_BUILD_PACKAGES=(
 )
 # Packages the test suite uses besides.
 LAUNCHER_TEST_PACKAGES=(
-    xvfb xauth
+    xvfb xauth xdotool
     desktop-file-utils appstream dpkg-dev binutils-mingw-w64-x86-64 python3
 )
 

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QLineEdit>
 
 namespace TestSupport {
 
@@ -24,10 +25,16 @@ ScopedWorkingDirectory::~ScopedWorkingDirectory()
 
 void acceptFileDialog(QFileDialog *dialog, const QString &path)
 {
-    if (dialog->fileMode() == QFileDialog::Directory)
+    if (dialog->fileMode() == QFileDialog::Directory) {
         dialog->setDirectory(path);
-    else
+    } else {
+        // selectFile() leaves the file name field alone while that field has the focus, which it
+        // gets once the dialog's window is activated: without this the name the dialog opened
+        // with (or none) would be accepted, depending on timing.
+        if (auto *nameEdit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+            nameEdit->clearFocus();
         dialog->selectFile(path);
+    }
     static_cast<QDialog *>(dialog)->accept();
 }
 

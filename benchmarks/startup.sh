@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# Start-up time and peak memory of the launcher against a bare window, on an X server of its own.
+#
+#   benchmarks/startup.sh LAUNCHER BAREWINDOW [RUNS]
+#
+# Each run starts one program in a fresh folder (the launcher in its first-run state) and takes the
+# time from just before the start until its window is mapped; then, after a second of idling, its
+# peak resident memory (VmHWM). The two programs take turns, so that both see the same machine, and
+# the medians of each and their ratios are printed. Needs Xvfb and xdotool.
+set -euo pipefail
+launcher=$(realpath "$1")
+bare=$(realpath "$2")
+runs=${3:-21}
+
+for tool in Xvfb xdotool; do
+    command -v "$tool" >/dev/null || { echo "startup.sh needs $tool" >&2; exit 1; }
+done
+
+work=$(mktemp -d)
+server=""
+cleanup() {
+    [ -n "$server" ] && kill "$server" 2>/dev/null && wait "$server" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Xvfb picks a free display number itself and writes it once it accepts connections.
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+server=$!
+for _ in $(seq 200); do
+    [ -s "$work/display" ] && break
+    sleep 0.05
+done
+[ -s "$work/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
+export DISPLAY=":$(cat "$work/display")" QT_QPA_PLATFORM=xcb
+
+# measure <program> <label>: appends "microseconds kibibytes cpu-microseconds" to $work/<label>.
+measure() {
+    local folder start pid end
+    folder=$(mktemp -d "$work/run.XXXX")
+    start=$(date +%s%N)
+    (cd "$folder" && exec "$1") >"$folder/output" 2>&1 &
+    pid=$!
+    # xdotool's own --sync polls only every half second: poll by hand every few milliseconds.
+    until xdotool search --onlyvisible --pid "$pid" >/dev/null 2>&1; do
+        if ! kill -0 "$pid" 2>/dev/null; then
+            echo "$1 ended before showing a window:" >&2
+            cat "$folder/output" >&2
+            exit 1
+        fi
+        sleep 0.002
+    done
+    end=$(date +%s%N)
+    # The processor time it used until then: less disturbed by other work on the machine.
+    local cpu peak
+    cpu=$(awk '{ print int($1 / 1000) }' "/proc/$pid/schedstat")
+    sleep 1
+    peak=$(awk '/^VmHWM:/ { print $2 }' "/proc/$pid/status")
+    kill "$pid"
+    wait "$pid" 2>/dev/null || true
+    echo "$(((end - start) / 1000)) $peak $cpu" >>"$work/$2"
+}
+
+median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+# One discarded round warms the file caches.
+measure "$launcher" warmup
+measure "$bare" warmup
+for _ in $(seq "$runs"); do
+    measure "$launcher" launcher
+    measure "$bare" bare
+done
+
+column() { awk -v c="$2" -v scale="$3" '{ print $c / scale }' "$work/$1" | median; }
+awk -v runs="$runs" \
+    -v lt="$(column launcher 1 1000)" -v bt="$(column bare 1 1000)" \
+    -v lc="$(column launcher 3 1000)" -v bc="$(column bare 3 1000)" \
+    -v lm="$(column launcher 2 1024)" -v bm="$(column bare 2 1024)" \
+    'BEGIN {
+        printf "medians of %d runs       launcher  bare window  ratio  goal\n", runs
+        printf "start-up until mapped  %7.1f ms  %8.1f ms  %5.3f  1.10\n", lt, bt, lt / bt
+        printf "  processor time       %7.1f ms  %8.1f ms  %5.3f\n", lc, bc, lc / bc
+        printf "peak resident memory   %6.1f MiB  %7.1f MiB  %5.3f  1.15\n", lm, bm, lm / bm
+    }'

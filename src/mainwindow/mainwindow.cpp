@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr int defaultLevelSize = 23;
-
 // One level file, by the suffixes that the level-file dialog offers.
 bool isOneLevelFile(const QStringList &paths)
 {

@@ -90,6 +90,9 @@ private:
     QString browseForFile(const QString &caption, const QString &filterName,
                           const QString &patterns);
 
+    // The level size of a new empty level, restored by Reset and the default in the settings.
+    static constexpr int defaultLevelSize = 23;
+
     const QString sourceLanguage;
     QTranslator translator;
     QSettings settings;

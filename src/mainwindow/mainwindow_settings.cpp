@@ -17,7 +17,6 @@ namespace {
 
 const QString settingsGroup = QStringLiteral("Settings");
 constexpr int spinBoxMinimum = -9999; // stands for the spin box's own minimum
-constexpr int defaultLevelSize = 23;
 
 // An integer value. A number beyond the range of int is taken as the nearest int, so that the spin
 // box clamps it to the nearer end of its range; the toolkit's own conversion would keep only the

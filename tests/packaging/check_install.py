@@ -165,7 +165,7 @@ def check_metainfo(path, args, checks):
 
 
 def check_deb(args, checks):
-    require_tools("dpkg-deb", "dpkg-shlibdeps")
+    require_tools("dpkg-deb", "dpkg-shlibdeps", "desktop-file-validate", "appstreamcli")
     with tempfile.TemporaryDirectory() as folder:
         command = [args.cpack, "-G", "DEB", "-B", folder,
                    "--config", os.path.join(args.build, "CPackConfig.cmake")]
@@ -206,6 +206,14 @@ def check_deb(args, checks):
                       "package files %s, expected %s" % (sorted(contents), expected))
         checks.expect(contents.get("usr/bin/tallowick-launcher", "").startswith("-rwxr-xr-x"),
                       "usr/bin/tallowick-launcher is not an executable file in the package")
+
+        # What the package unpacks must pass the same validators as the install tree.
+        unpacked = os.path.join(folder, "unpacked")
+        run(["dpkg-deb", "-x", deb, unpacked])
+        run(["desktop-file-validate",
+             os.path.join(unpacked, "usr/share/applications/%s.desktop" % APP_ID)])
+        run(["appstreamcli", "validate", "--no-net", "--pedantic",
+             os.path.join(unpacked, "usr/share/metainfo/%s.metainfo.xml" % APP_ID)])
 
 
 def main():

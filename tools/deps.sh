@@ -10,7 +10,7 @@ LAUNCHER_BUILD_PACKAGES=(
 # Packages the test suite uses besides.
 LAUNCHER_TEST_PACKAGES=(
     xvfb xauth xdotool
-    desktop-file-utils appstream dpkg-dev binutils-mingw-w64-x86-64 python3
+    desktop-file-utils appstream dpkg-dev file binutils-mingw-w64-x86-64 python3
     clang libclang-rt-14-dev
 )
 

@@ -44,6 +44,7 @@ TOOLS = {
     "appstreamcli": "appstream",
     "dpkg-deb": "dpkg",
     "dpkg-shlibdeps": "dpkg-dev",
+    "file": "file",  # cpack's Debian generator sorts the files with it
 }
 
 
@@ -165,7 +166,7 @@ def check_metainfo(path, args, checks):
 
 
 def check_deb(args, checks):
-    require_tools("dpkg-deb", "dpkg-shlibdeps", "desktop-file-validate", "appstreamcli")
+    require_tools("dpkg-deb", "dpkg-shlibdeps", "file", "desktop-file-validate", "appstreamcli")
     with tempfile.TemporaryDirectory() as folder:
         command = [args.cpack, "-G", "DEB", "-B", folder,
                    "--config", os.path.join(args.build, "CPackConfig.cmake")]

@@ -21,7 +21,11 @@ This is not a Debian or Ubuntu system, so nothing was installed. Install by hand
   - Qt 6.4 or newer with the Widgets, Test and Linguist tools modules
     (Fedora: qt6-qtbase-devel qt6-qttools-devel qt6-linguist; Arch: qt6-base qt6-tools;
      macOS with Homebrew: qt cmake; Windows: the Qt online installer with CMake and Ninja);
-  - for the tests: Xvfb (only for the checks that open a real window).
+  - for the tests: Python 3; Xvfb and xdotool (the check that quits a real window);
+    desktop-file-utils, AppStream's appstreamcli, dpkg-dev and file (the install and package
+    checks, Linux only); the MinGW-w64 binutils' windres (the Windows icon check, skipped
+    without it); clang with its sanitizer and libFuzzer runtimes (the fuzzing stage, skipped
+    without clang++).
 TXT
 }
 

@@ -681,6 +681,11 @@ void tst_Settings::loadAndSave_data()
     QTest::newRow("a file cut off inside a value keeps what was read")
         << QByteArray("[Settings]\nmanualNbOfLives=true\nnbOfLives=4")
         << Values{{"manualNbOfLives", "true"}, {"nbOfLives", "4"}} << true << true;
+    // The toolkit deserialises such a value and reserves room for the element count it reads,
+    // here about 1.7 billion strings: the allocation fails and the value reads as nothing.
+    QTest::newRow("a serialised value claiming a huge list loads as the minimum")
+        << QByteArray("[Settings]\nlevelY=@Variant(\\0\\0\\0\\xbgMod)\n") << Values{{"levelY", "5"}}
+        << true << true;
     QTest::newRow("a binary file gives the first-run values")
         << QByteArray::fromHex("00ff13fe5b00536574740a3d3d9fc328ffd8ffe000104a464946") << Values()
         << true << true;

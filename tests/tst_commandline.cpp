@@ -147,23 +147,41 @@ void tst_CommandLine::menuOffersBothActions()
 
 void tst_CommandLine::scriptAndCopyStartWhatAClickStarts_data()
 {
-    QTest::addColumn<QString>("folderName");
+    QTest::addColumn<QString>("folderName");   // below the working directory; empty: that directory
+    QTest::addColumn<QString>("storedFolder"); // the stored text; null: the folder's absolute path
     QTest::addColumn<QString>("levelName");
     QTest::addColumn<bool>("game");
 
-    // Every row's game main folder but the last holds awkward characters too.
+    // The first rows' game main folder holds awkward characters too.
     const QString folder = QStringLiteral("game 'main' \"folder\" $HOME `id` \\ ;* é");
-    QTest::newRow("blanks") << folder << "my level 1.txt" << true;
-    QTest::newRow("single and double quotes") << folder << "it's \"quoted\".txt" << true;
-    QTest::newRow("dollar signs and backticks") << folder << "$HOME `id` $(id) ${x}.txt" << true;
-    QTest::newRow("backslashes") << folder << "back\\slash \\'\\\\.txt" << true;
-    QTest::newRow("separators and glob characters") << folder << "a;b&c|d>*?[x] ~.txt" << true;
-    QTest::newRow("a newline") << folder << "two\nlines.txt" << true;
-    QTest::newRow("non-ASCII") << folder << "niveau été – 日本.txt" << true;
-    QTest::newRow("leading dashes") << folder << "--help -x.txt" << true;
-    QTest::newRow("the level editor") << folder << "editor level.txt" << false;
+    const QString whole;
+    QTest::newRow("blanks") << folder << whole << "my level 1.txt" << true;
+    QTest::newRow("single and double quotes") << folder << whole << "it's \"quoted\".txt" << true;
+    QTest::newRow("dollar signs and backticks")
+        << folder << whole << "$HOME `id` $(id) ${x}.txt" << true;
+    QTest::newRow("backslashes") << folder << whole << "back\\slash \\'\\\\.txt" << true;
+    QTest::newRow("separators and glob characters")
+        << folder << whole << "a;b&c|d>*?[x] ~.txt" << true;
+    QTest::newRow("a newline") << folder << whole << "two\nlines.txt" << true;
+    QTest::newRow("non-ASCII") << folder << whole << "niveau été – 日本.txt" << true;
+    QTest::newRow("leading dashes") << folder << whole << "--help -x.txt" << true;
+    QTest::newRow("the level editor") << folder << whole << "editor level.txt" << false;
     QTest::newRow("an empty game main folder stands for the working directory")
-        << QString() << "data 1.txt" << true;
+        << QString() << QStringLiteral("") << "data 1.txt" << true;
+    // A folder stored relative lies below the launcher's working directory, wherever the game, the
+    // script or the copied line is started from.
+    QTest::newRow("a relative game main folder") << "game"
+                                                 << "game"
+                                                 << "data/1.txt" << true;
+    QTest::newRow("a relative game main folder with a leading ./") << "game"
+                                                                   << "./game"
+                                                                   << "data/1.txt" << true;
+    QTest::newRow("a relative game main folder with a trailing slash, for the editor")
+        << "game"
+        << "game/"
+        << "data/1.txt" << false;
+    QTest::newRow("a dot as game main folder") << QString() << "."
+                                               << "data/1.txt" << true;
 }
 
 void tst_CommandLine::scriptAndCopyStartWhatAClickStarts()
@@ -172,12 +190,15 @@ void tst_CommandLine::scriptAndCopyStartWhatAClickStarts()
     QSKIP("the scripts of this system are batch files");
 #endif
     QFETCH(QString, folderName);
+    QFETCH(QString, storedFolder);
     QFETCH(QString, levelName);
     QFETCH(bool, game);
 
     TestSupport::ScopedWorkingDirectory cwd;
     const QString folder = folderName.isEmpty() ? cwd.path() : cwd.filePath(folderName);
-    QVERIFY(QDir().mkpath(folder));
+    if (storedFolder.isNull())
+        storedFolder = folder;
+    QVERIFY(QDir().mkpath(QFileInfo(QDir(folder).filePath(levelName)).path()));
     FakeGameInstall fakeGame(folder);
     QVERIFY(fakeGame.isValid());
     QFile level(QDir(folder).filePath(levelName));
@@ -186,8 +207,7 @@ void tst_CommandLine::scriptAndCopyStartWhatAClickStarts()
     {
         QSettings settings(settingsFile, QSettings::IniFormat);
         settings.beginGroup(QStringLiteral("Settings"));
-        settings.setValue(QStringLiteral("gameMainFolder"),
-                          folderName.isEmpty() ? QString() : folder);
+        settings.setValue(QStringLiteral("gameMainFolder"), storedFolder);
         settings.setValue(QStringLiteral("levelFile"), levelName);
         settings.setValue(QStringLiteral("useLes"), true);
         settings.setValue(QStringLiteral("lesFile"), levelName);
@@ -202,9 +222,26 @@ void tst_CommandLine::scriptAndCopyStartWhatAClickStarts()
     const QStringList formBefore = formState(&window);
     const QStringList modsBefore = window.findChild<EditModsDialog *>()->modsList;
 
+    // A failed start would wait in its error box: close it, and fail with its text.
+    QString error;
+    QTimer errorBoxGuard;
+    errorBoxGuard.setInterval(10);
+    connect(&errorBoxGuard, &QTimer::timeout, &errorBoxGuard, [&error] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            error = box->text();
+            box->button(QMessageBox::Ok)->click();
+        }
+    });
+    errorBoxGuard.start();
     button->click();
+    errorBoxGuard.stop();
+    QVERIFY2(error.isEmpty(), qPrintable(error));
     const QList<QJsonObject> clicked = fakeGame.waitForStarts(1);
     QCOMPARE(clicked.size(), 1);
+    QCOMPARE(clicked.first().value(QStringLiteral("program")).toString(),
+             QFileInfo(fakeGame.programPath()).canonicalFilePath());
+    QCOMPARE(clicked.first().value(QStringLiteral("workingDirectory")).toString(),
+             QFileInfo(folder).canonicalFilePath());
     QVERIFY(clicked.first()
                 .value(QStringLiteral("arguments"))
                 .toArray()
@@ -242,6 +279,13 @@ void tst_CommandLine::scriptAndCopyStartWhatAClickStarts()
     QCOMPARE(formState(&window), formBefore);
     QCOMPARE(window.findChild<EditModsDialog *>()->modsList, modsBefore);
     QCOMPARE(fileContents(settingsFile), settingsBefore);
+
+    // The folder is stored again as it was written, not as it was resolved.
+    window.close();
+    QCOMPARE(QSettings(settingsFile, QSettings::IniFormat)
+                 .value(QStringLiteral("Settings/gameMainFolder"))
+                 .toString(),
+             storedFolder);
 }
 
 void tst_CommandLine::aFailedSaveIsReported()

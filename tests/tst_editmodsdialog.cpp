@@ -133,6 +133,17 @@ void tst_EditModsDialog::add_data()
         << "" << QStringList() << "@/x;y" << QStringList();
     QTest::newRow("cancelling the folder dialog adds nothing")
         << "@/T" << QStringList{"a"} << QString() << QStringList{"a"};
+    // "@" is also the launcher's working directory, which relative game folders lie in.
+    QTest::newRow("a folder inside a relative game folder is stored relative")
+        << "T" << QStringList() << "@/T/mods/big" << QStringList{"mods/big"};
+    QTest::newRow("a game folder stored with a trailing slash still cuts its folders")
+        << "./T/" << QStringList() << "@/T/mods/big" << QStringList{"mods/big"};
+    QTest::newRow("a game folder stored with a trailing slash is still not a mod")
+        << "@/T/" << QStringList() << "@/T" << QStringList();
+    QTest::newRow("a relative game folder itself is not a mod")
+        << "./T" << QStringList() << "@/T" << QStringList();
+    QTest::newRow("a dot game folder stores the folders of the launcher's folder relative")
+        << "." << QStringList() << "@/mods/big" << QStringList{"mods/big"};
 }
 
 void tst_EditModsDialog::add()
@@ -142,8 +153,7 @@ void tst_EditModsDialog::add()
     QFETCH(QString, chosen);
     QFETCH(QStringList, after);
 
-    QTemporaryDir root;
-    QVERIFY(root.isValid());
+    TestSupport::ScopedWorkingDirectory root;
     gameFolder = underRoot(gameFolder, root.path());
     chosen = underRoot(chosen, root.path());
     after = underRoot(after, root.path());

@@ -7,11 +7,83 @@ class tst_GamePaths : public QObject
     Q_OBJECT
 
 private slots:
-    void pathForGameFolder_data();
-    void pathForGameFolder();
+    void gameFolderPath_data();
+    void gameFolderPath();
     void gameProgramPath_data();
     void gameProgramPath();
+    void pathForGameFolder_data();
+    void pathForGameFolder();
+    void isGameFolder_data();
+    void isGameFolder();
+    void absoluteGamePath_data();
+    void absoluteGamePath();
 };
+
+namespace {
+
+const QString launcherFolder = QStringLiteral("/home/me");
+
+} // namespace
+
+void tst_GamePaths::gameFolderPath_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("an absolute folder stays as it is") << "/games/t"
+                                                       << "/games/t";
+    QTest::newRow("a relative folder lies below the launcher's") << "game"
+                                                                 << "/home/me/game";
+    QTest::newRow("a leading ./ changes nothing") << "./game"
+                                                  << "/home/me/game";
+    QTest::newRow("a trailing / is dropped") << "game/"
+                                             << "/home/me/game";
+    QTest::newRow("a trailing / of an absolute folder too") << "/games/t/"
+                                                            << "/games/t";
+    QTest::newRow("a dot is the launcher's folder") << "."
+                                                    << "/home/me";
+    QTest::newRow("an empty folder is the launcher's folder") << ""
+                                                              << "/home/me";
+    QTest::newRow("dot-dot parts and doubled slashes are cleaned") << "../me//game/./x/.."
+                                                                   << "/home/me/game";
+    QTest::newRow("the root stays the root") << "/"
+                                             << "/";
+    QTest::newRow("blanks and non-ASCII are kept") << "jeux/Été 2/"
+                                                   << "/home/me/jeux/Été 2";
+}
+
+void tst_GamePaths::gameFolderPath()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, expected);
+    QCOMPARE(::gameFolderPath(folder, launcherFolder), expected);
+}
+
+void tst_GamePaths::gameProgramPath_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("the game main folder holds the game") << "/games/t"
+                                                         << "/games/t/Tallowick.exe";
+    QTest::newRow("a trailing / gives no doubled one") << "/games/t/"
+                                                       << "/games/t/Tallowick.exe";
+    QTest::newRow("a relative folder gives an absolute program") << "./game"
+                                                                 << "/home/me/game/Tallowick.exe";
+    QTest::newRow("a dot gives the launcher's folder, absolute") << "."
+                                                                 << "/home/me/Tallowick.exe";
+    QTest::newRow("an empty folder stands for the working directory") << ""
+                                                                      << "/home/me/Tallowick.exe";
+    QTest::newRow("the root gives no doubled /") << "/"
+                                                 << "/Tallowick.exe";
+}
+
+void tst_GamePaths::gameProgramPath()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, expected);
+    QCOMPARE(::gameProgramPath(folder, launcherFolder), expected);
+}
 
 void tst_GamePaths::pathForGameFolder_data()
 {
@@ -37,12 +109,35 @@ void tst_GamePaths::pathForGameFolder_data()
     QTest::newRow("the folder itself stays whole") << "/games/t"
                                                    << "/games/t"
                                                    << "/games/t";
-    QTest::newRow("an empty folder keeps every path whole") << "/games/t/a.lvl"
+    QTest::newRow("the folder itself stays whole under a trailing /") << "/games/t"
+                                                                      << "/games/t/"
+                                                                      << "/games/t";
+    QTest::newRow("an empty folder keeps every path whole") << "/home/me/a.lvl"
                                                             << ""
-                                                            << "/games/t/a.lvl";
-    QTest::newRow("a path below a relative folder becomes relative") << "game/levels/a.txt"
+                                                            << "/home/me/a.lvl";
+    QTest::newRow("a folder with a trailing / still cuts its paths") << "/games/t/mods/big"
+                                                                     << "/games/t/"
+                                                                     << "mods/big";
+    QTest::newRow("a relative folder cuts the absolute paths below it")
+        << "/home/me/game/levels/a.txt"
+        << "game"
+        << "levels/a.txt";
+    QTest::newRow("a ./ folder cuts them too") << "/home/me/game/mods/m"
+                                               << "./game/"
+                                               << "mods/m";
+    QTest::newRow("a dot folder cuts the paths below the launcher's folder")
+        << "/home/me/data/2.txt"
+        << "."
+        << "data/2.txt";
+    QTest::newRow("a relative path below a relative folder becomes relative") << "game/levels/a.txt"
+                                                                              << "game"
+                                                                              << "levels/a.txt";
+    QTest::newRow("a path outside a relative folder stays as given") << "/home/me/gamer/a.txt"
                                                                      << "game"
-                                                                     << "levels/a.txt";
+                                                                     << "/home/me/gamer/a.txt";
+    QTest::newRow("the root as folder cuts every absolute path") << "/srv/a.txt"
+                                                                 << "/"
+                                                                 << "srv/a.txt";
     QTest::newRow("blanks and non-ASCII are kept") << "/jeux/Été 2/mes niveaux/é.tlw"
                                                    << "/jeux/Été 2"
                                                    << "mes niveaux/é.tlw";
@@ -53,32 +148,62 @@ void tst_GamePaths::pathForGameFolder()
     QFETCH(QString, path);
     QFETCH(QString, folder);
     QFETCH(QString, expected);
-    QCOMPARE(::pathForGameFolder(path, folder), expected);
+    QCOMPARE(::pathForGameFolder(path, folder, launcherFolder), expected);
 }
 
-void tst_GamePaths::gameProgramPath_data()
+void tst_GamePaths::isGameFolder_data()
 {
+    QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("folder");
-    QTest::addColumn<QString>("workingDirectory");
+    QTest::addColumn<bool>("expected");
+
+    QTest::newRow("the folder as stored") << "/games/t"
+                                          << "/games/t" << true;
+    QTest::newRow("the folder stored with a trailing /") << "/games/t"
+                                                         << "/games/t/" << true;
+    QTest::newRow("a relative folder, chosen absolute") << "/home/me/game"
+                                                        << "./game" << true;
+    QTest::newRow("a dot folder is the launcher's folder") << "/home/me"
+                                                           << "." << true;
+    QTest::newRow("a folder inside it is not") << "/games/t/mods"
+                                               << "/games/t" << false;
+    QTest::newRow("another letter case is not") << "/games/T"
+                                                << "/games/t" << false;
+    QTest::newRow("nothing is, while the folder is empty") << "/home/me"
+                                                           << "" << false;
+}
+
+void tst_GamePaths::isGameFolder()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, folder);
+    QFETCH(bool, expected);
+    QCOMPARE(::isGameFolder(path, folder, launcherFolder), expected);
+}
+
+void tst_GamePaths::absoluteGamePath_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("folder");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("the game main folder holds the game") << "/games/t"
-                                                         << "/home/me"
-                                                         << "/games/t/Tallowick.exe";
-    QTest::newRow("nothing is normalised") << "/games/t/"
-                                           << "/home/me"
-                                           << "/games/t//Tallowick.exe";
-    QTest::newRow("an empty folder stands for the working directory") << ""
-                                                                      << "/home/me"
-                                                                      << "/home/me/Tallowick.exe";
+    QTest::newRow("a relative path lies in the game folder") << "data/1.txt"
+                                                             << "game/"
+                                                             << "/home/me/game/data/1.txt";
+    QTest::newRow("an absolute path stays as it is") << "/srv/1.txt"
+                                                     << "game"
+                                                     << "/srv/1.txt";
+    QTest::newRow("without a folder, in the launcher's") << "data/1.txt"
+                                                         << ""
+                                                         << "/home/me/data/1.txt";
 }
 
-void tst_GamePaths::gameProgramPath()
+void tst_GamePaths::absoluteGamePath()
 {
+    QFETCH(QString, path);
     QFETCH(QString, folder);
-    QFETCH(QString, workingDirectory);
     QFETCH(QString, expected);
-    QCOMPARE(::gameProgramPath(folder, workingDirectory), expected);
+    QCOMPARE(::absoluteGamePath(path, folder, launcherFolder), expected);
 }
 
 QTEST_APPLESS_MAIN(tst_GamePaths)

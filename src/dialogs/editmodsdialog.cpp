@@ -4,6 +4,7 @@
 #include "gamepaths.h"
 #include "launcharguments.h"
 
+#include <QDir>
 #include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -89,9 +90,10 @@ void EditModsDialog::on_addButton_clicked()
 
 bool EditModsDialog::appendMod(const QString &folder)
 {
-    if (folder.isEmpty() || folder == *mainFolder)
+    const QString workingDirectory = QDir::currentPath();
+    if (folder.isEmpty() || isGameFolder(folder, *mainFolder, workingDirectory))
         return false;
-    const QString entry = pathForGameFolder(folder, *mainFolder);
+    const QString entry = pathForGameFolder(folder, *mainFolder, workingDirectory);
     // The settings file and the game's command line both join the entries with the separator, so
     // an entry holding it could be carried by neither.
     if (entry.contains(modsSeparator) || containsMod(entry))

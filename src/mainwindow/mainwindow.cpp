@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -56,10 +57,26 @@ MainWindow::MainWindow(QWidget *parent)
     // the level text as a pick in the level-file dialog would; the text change runs the button
     // check. The field still takes dragged text as before.
     const auto showLevelFile = [this](const QStringList &paths) {
-        browseEdit->setText(pathForGameFolder(paths.first(), gameMainFolder));
+        browseEdit->setText(pathForGameFolder(paths.first(), gameMainFolder, QDir::currentPath()));
     };
     new FileDropFilter(this, isOneLevelFile, showLevelFile);
     new FileDropFilter(browseEdit, isOneLevelFile, showLevelFile, FileDropFilter::Others::Pass);
+}
+
+void MainWindow::closeOnRequest()
+{
+    while (QWidget *popup = QApplication::activePopupWidget()) {
+        popup->close();
+        if (popup == QApplication::activePopupWidget())
+            break;
+    }
+    // Innermost first: a file dialog opened from the mods dialog goes before the mods dialog.
+    while (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+        dialog->reject();
+        if (dialog == QApplication::activeModalWidget())
+            break;
+    }
+    close();
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)
@@ -156,7 +173,7 @@ QString MainWindow::browseForFile(const QString &caption, const QString &filterN
     if (picked.isEmpty())
         return QString();
     lastBrowsePath = QFileInfo(picked).absolutePath();
-    return pathForGameFolder(picked, gameMainFolder);
+    return pathForGameFolder(picked, gameMainFolder, QDir::currentPath());
 }
 
 // Enables the launch buttons only while a launch makes sense: the game needs an existing level
@@ -164,7 +181,8 @@ QString MainWindow::browseForFile(const QString &caption, const QString &filterN
 void MainWindow::on_browseEdit_textChanged(QString text)
 {
     const bool levelExists =
-        !text.isEmpty() && QFile::exists(QDir(gameMainFolder).absoluteFilePath(text));
+        !text.isEmpty()
+        && QFile::exists(absoluteGamePath(text, gameMainFolder, QDir::currentPath()));
     gameButton->setEnabled(levelExists);
     editorButton->setEnabled(levelExists || emptyLevelBox->isChecked());
 }

@@ -36,6 +36,11 @@ class MainWindow : public QMainWindow, private Ui::MainWindow
 public:
     explicit MainWindow(QWidget *parent = nullptr);
 
+    // Closes the window as Quit does, for a request from outside it (a termination signal). Open
+    // dialogs and menus are cancelled first, so that the close never waits behind one, and what
+    // they hold unconfirmed is dropped as Cancel drops it.
+    void closeOnRequest();
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
@@ -78,7 +83,7 @@ private:
     {
         QString program;
         QStringList arguments;
-        QString workingDirectory; // empty: the launcher's working directory
+        QString workingDirectory;
     };
     LaunchCommand launchCommand(bool game) const;
     // The launch buttons' context menu: copy the command line, or save it as a script.

@@ -47,10 +47,8 @@ void MainWindow::addCommandLineMenu(QPushButton *button, bool game)
 void MainWindow::saveCommandLineScript(bool game)
 {
     const LaunchCommand command = launchCommand(game);
-    // The script runs where a launch runs; it names the launcher's working directory outright,
-    // since it is started from anywhere.
-    const QString folder =
-        command.workingDirectory.isEmpty() ? QDir::currentPath() : command.workingDirectory;
+    // The script runs where a launch runs, from wherever it is started.
+    const QString &folder = command.workingDirectory;
     const QString script = batchFiles
                                ? batchScript(folder, command.program, command.arguments)
                                : posixShellScript(folder, command.program, command.arguments);

@@ -39,10 +39,12 @@ LaunchOptions MainWindow::launchOptions(bool game) const
 
 MainWindow::LaunchCommand MainWindow::launchCommand(bool game) const
 {
-    // An empty game main folder stands for the launcher's working directory, which the game then
-    // inherits.
-    return LaunchCommand{gameProgramPath(gameMainFolder, QDir::currentPath()),
-                         launchArguments(launchOptions(game)), gameMainFolder};
+    // Both paths absolute: the start changes into the working directory before it looks for the
+    // program, and a saved script or a pasted line runs from anywhere.
+    const QString workingDirectory = QDir::currentPath();
+    return LaunchCommand{gameProgramPath(gameMainFolder, workingDirectory),
+                         launchArguments(launchOptions(game)),
+                         gameFolderPath(gameMainFolder, workingDirectory)};
 }
 
 void MainWindow::launch_TLW(bool game)

@@ -1,11 +1,17 @@
 #include "mainwindow.h"
+#include "terminationsignals.h"
 
 #include <QApplication>
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    // Ended from outside (kill, shutdown, a closed terminal), the launcher closes as on Quit, so
+    // that the choices of the run are saved and the exit code is 0.
+    TerminationSignals terminationSignals;
     MainWindow window;
+    QObject::connect(&terminationSignals, &TerminationSignals::received, &window,
+                     &MainWindow::closeOnRequest);
     window.show();
     return app.exec();
 }

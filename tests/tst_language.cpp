@@ -94,6 +94,41 @@ const ShownText mainWindowTable[] = {
     {"useLesBox", "text", "Use LES file", "Utiliser un fichier 'LES'"},
 };
 
+// Every text of the two dialogs that the language switch changes.
+struct DialogText
+{
+    const char *name;
+    const char *dialog; // "mods" or "about"
+    ShownText text;
+};
+
+const DialogText dialogTable[] = {
+    {"mods dialog title",
+     "mods",
+     {"EditModsDialog", "windowTitle", "Edit mods", "Éditer les mods"}},
+    {"mods dialog add tool tip", "mods", {"addButton", "toolTip", "Add a mod", "Ajouter un mod"}},
+    {"mods dialog remove tool tip",
+     "mods",
+     {"deleteButton", "toolTip", "Remove this mod", "Retirer ce mod"}},
+    {"mods dialog up tool tip", "mods", {"upButton", "toolTip", "Go up", "Monter"}},
+    {"mods dialog down tool tip", "mods", {"downButton", "toolTip", "Go down", "Descendre"}},
+    {"mods dialog label",
+     "mods",
+     {"label", "text", "Highest : lowest priority ", "Priorité décroissante"}},
+    {"about box title", "about", {"AboutDialog", "windowTitle", "About", "À propos"}},
+    {"about box text",
+     "about",
+     {"label", "text",
+      "<strong>Tallowick - Official Launcher</strong><br /><br />"
+      "Copyright &copy; 2026 The Tallowick developers<br />"
+      "Free software under the MIT License<br />"
+      "Icons from : <a href=\"https://tallowick.org/\">the Tallowick developers</a>",
+      "<strong>Tallowick - Lanceur Officiel</strong><br /><br />"
+      "Copyright &copy; 2026 Les développeurs de Tallowick<br />"
+      "Logiciel libre sous licence MIT<br />"
+      "Icones de : <a href=\"https://tallowick.org/\">les développeurs de Tallowick</a>"}},
+};
+
 const QString englishTitle = QStringLiteral("Tallowick - Official Launcher");
 const QString frenchTitle = QStringLiteral("Tallowick - Lanceur Officiel");
 
@@ -381,10 +416,16 @@ void tst_Language::storedLanguageAtStart()
         MainWindow window;
         QCOMPARE(action(window, "actionFrench")->isChecked(), french);
         QCOMPARE(action(window, "actionEnglish")->isChecked(), !french);
-        // The translator is in place at once; the texts follow with the language-change event.
-        QCOMPARE(QCoreApplication::translate("MainWindow", "Quit"),
-                 french ? QStringLiteral("Quitter") : QStringLiteral("Quit"));
-        QTRY_COMPARE(shownTexts(window), expectedTexts(french));
+        // Checked before any event is processed: the window and both dialogs are in the stored
+        // language by the time the constructor returns, so that the first frame shows it.
+        QCOMPARE(shownTexts(window), expectedTexts(french));
+        for (const DialogText &row : dialogTable) {
+            QWidget *dialog = row.dialog == QByteArrayView("mods")
+                                  ? static_cast<QWidget *>(window.findChild<EditModsDialog *>())
+                                  : window.findChild<AboutDialog *>();
+            QCOMPARE(textOf(dialog, QLatin1String(row.text.object), row.text.property),
+                     QString::fromUtf8(french ? row.text.french : row.text.english));
+        }
         window.close();
     }
     QCOMPARE(storedLanguage(dir), french ? QStringLiteral("fr") : QStringLiteral("en"));
@@ -398,31 +439,12 @@ void tst_Language::dialogTexts_data()
     QTest::addColumn<QString>("english");
     QTest::addColumn<QString>("french");
 
-    const auto row = [](const char *name, const char *dialog, const char *object,
-                        const char *property, const char *english, const char *french) {
-        QTest::newRow(name) << QString::fromLatin1(dialog) << QString::fromLatin1(object)
-                            << QByteArray(property) << QString::fromUtf8(english)
-                            << QString::fromUtf8(french);
-    };
-    row("mods dialog title", "mods", "EditModsDialog", "windowTitle", "Edit mods",
-        "Éditer les mods");
-    row("mods dialog add tool tip", "mods", "addButton", "toolTip", "Add a mod", "Ajouter un mod");
-    row("mods dialog remove tool tip", "mods", "deleteButton", "toolTip", "Remove this mod",
-        "Retirer ce mod");
-    row("mods dialog up tool tip", "mods", "upButton", "toolTip", "Go up", "Monter");
-    row("mods dialog down tool tip", "mods", "downButton", "toolTip", "Go down", "Descendre");
-    row("mods dialog label", "mods", "label", "text", "Highest : lowest priority ",
-        "Priorité décroissante");
-    row("about box title", "about", "AboutDialog", "windowTitle", "About", "À propos");
-    row("about box text", "about", "label", "text",
-        "<strong>Tallowick - Official Launcher</strong><br /><br />"
-        "Copyright &copy; 2026 The Tallowick developers<br />"
-        "Free software under the MIT License<br />"
-        "Icons from : <a href=\"https://tallowick.org/\">the Tallowick developers</a>",
-        "<strong>Tallowick - Lanceur Officiel</strong><br /><br />"
-        "Copyright &copy; 2026 Les développeurs de Tallowick<br />"
-        "Logiciel libre sous licence MIT<br />"
-        "Icones de : <a href=\"https://tallowick.org/\">les développeurs de Tallowick</a>");
+    for (const DialogText &row : dialogTable)
+        QTest::newRow(row.name) << QString::fromLatin1(row.dialog)
+                                << QString::fromLatin1(row.text.object)
+                                << QByteArray(row.text.property)
+                                << QString::fromUtf8(row.text.english)
+                                << QString::fromUtf8(row.text.french);
 }
 
 // The switch to French happens while the dialog is hidden and shows at its next opening; the

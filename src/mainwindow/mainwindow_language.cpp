@@ -3,6 +3,7 @@
 #include "mainwindow.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QLibraryInfo>
 #include <QLocale>
 
@@ -25,6 +26,9 @@ void MainWindow::setLanguage(const QString &code)
     QCoreApplication::removeTranslator(&translator);
     QCoreApplication::installTranslator(&qtTranslator);
     QCoreApplication::installTranslator(&translator);
+    // Installing only posts the language change to the windows: deliver it now, so that a window
+    // built in French is complete in French when it is first shown, not one event later.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
 }
 
 void MainWindow::on_actionEnglish_triggered(bool state)

@@ -399,8 +399,7 @@ void tst_MainForm::actionsAndIcons()
     }
     QCOMPARE(ui.actionQuit->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
 
-    QVERIFY(!form->window.windowIcon().isNull());
-    QVERIFY(!ui.noWarningAtSaveBox->icon().isNull());
+    // The two images themselves are set by the window (see tst_icons).
     QCOMPARE(ui.noWarningAtSaveBox->iconSize(), QSize(16, 13));
     QCOMPARE(form->window.size(), QSize(570, 600));
 }
@@ -492,6 +491,7 @@ void tst_MainForm::mainWindowIsFixedAt480x420()
     window.resize(800, 600);
     QCOMPARE(window.size(), QSize(480, 420));
     QVERIFY(!window.windowIcon().isNull());
+    QVERIFY(!window.findChild<QCheckBox *>("noWarningAtSaveBox")->icon().isNull());
 
     // Laid out over the central area: the game button left of the editor button on one row.
     const auto *game = window.findChild<QPushButton *>("gameButton");

@@ -4,6 +4,7 @@
 #include "editmodsdialog.h"
 #include "filedropfilter.h"
 #include "gamepaths.h"
+#include "pngicon.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -36,6 +37,9 @@ MainWindow::MainWindow(QWidget *parent)
     , currentLanguage(sourceLanguage)
 {
     setupUi(this);
+    // Set here rather than in the form: see pngIcon().
+    setWindowIcon(pngIcon(QStringLiteral(":/icon")));
+    noWarningAtSaveBox->setIcon(pngIcon(QStringLiteral(":/warning")));
     mainWidget->setLayout(mainLayout);
     setFixedSize(480, 420);
     browseEdit->setText(tr("Choose a level file"));

@@ -1,0 +1,189 @@
+// The icons of the window and its dialogs are exactly those the toolkit gives by default, pixel for
+// pixel: the dialog buttons' standard icons (looked up only when first painted, without an icon
+// theme where the desktop names none, through the desktop's theme where it names one) and the
+// two suffix-less resource images (read without telling their format from the contents).
+//
+// Run on the X11 platform under Xvfb: only there does the toolkit put icons on dialog buttons.
+
+#include "aboutdialog.h"
+#include "editmodsdialog.h"
+#include "mainwindow.h"
+#include "testsupport.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QIcon>
+#include <QImage>
+#include <QPainter>
+#include <QPushButton>
+#include <QStyle>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// What an icon shows: its sizes, then every pixel of it in each mode, at a few sizes (also scaled
+// ones) and at one and two device pixels per pixel.
+QString differenceBetween(const QIcon &shown, const QIcon &expected)
+{
+    if (shown.isNull() != expected.isNull())
+        return QStringLiteral("one icon is null");
+    if (shown.availableSizes() != expected.availableSizes())
+        return QStringLiteral("different available sizes");
+    for (const QIcon::Mode mode :
+         {QIcon::Normal, QIcon::Disabled, QIcon::Active, QIcon::Selected}) {
+        for (const int extent : {13, 16, 22, 32, 48, 128}) {
+            for (const qreal ratio : {1.0, 2.0}) {
+                const QSize size(extent, extent);
+                const QImage a = shown.pixmap(size, ratio, mode).toImage();
+                const QImage b = expected.pixmap(size, ratio, mode).toImage();
+                if (a != b || a.devicePixelRatio() != b.devicePixelRatio())
+                    return QStringLiteral("mode %1, %2 px at ratio %3 differs")
+                        .arg(mode)
+                        .arg(extent)
+                        .arg(ratio);
+            }
+        }
+    }
+    return QString();
+}
+
+// A small icon theme of its own, with red and blue squares for OK and Cancel.
+bool writeIconTheme(const QString &folder)
+{
+    QDir root(folder);
+    if (!root.mkpath(QStringLiteral("launchertest/16x16/actions")))
+        return false;
+    QFile index(root.filePath(QStringLiteral("launchertest/index.theme")));
+    if (!index.open(QIODevice::WriteOnly))
+        return false;
+    index.write("[Icon Theme]\nName=launchertest\nDirectories=16x16/actions\n\n"
+                "[16x16/actions]\nSize=16\nContext=Actions\nType=Fixed\n");
+    index.close();
+    const auto square = [&](const char *name, Qt::GlobalColor color) {
+        QImage image(16, 16, QImage::Format_ARGB32);
+        image.fill(color);
+        return image.save(root.filePath(
+            QStringLiteral("launchertest/16x16/actions/%1.png").arg(QLatin1String(name))));
+    };
+    return square("dialog-ok", Qt::red) && square("dialog-cancel", Qt::blue);
+}
+
+} // namespace
+
+class tst_Icons : public QObject
+{
+    Q_OBJECT
+
+public:
+    static void initMain() { TestSupport::initWidgetTests(); }
+
+private slots:
+    void initTestCase();
+    void dialogButtons_data();
+    void dialogButtons();
+    void resourceImages_data();
+    void resourceImages();
+
+private:
+    QStringList defaultThemeSearchPaths;
+};
+
+void tst_Icons::initTestCase()
+{
+    if (!QApplication::style()->styleHint(QStyle::SH_DialogButtonBox_ButtonsHaveIcons))
+        QSKIP("This platform puts no icons on dialog buttons; run under X11.");
+    QCOMPARE(QIcon::themeName(), QIcon::fallbackThemeName()); // no desktop names a theme here
+    defaultThemeSearchPaths = QIcon::themeSearchPaths();
+}
+
+void tst_Icons::dialogButtons_data()
+{
+    QTest::addColumn<bool>("themed");
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QDialogButtonBox::StandardButton>("which");
+    QTest::addColumn<QStyle::StandardPixmap>("pixmap");
+
+    for (const bool themed : {false, true}) {
+        const char *where = themed ? "with an icon theme" : "with no desktop icon theme";
+        QTest::addRow("about box OK %s", where)
+            << themed << "about" << QDialogButtonBox::Ok << QStyle::SP_DialogOkButton;
+        QTest::addRow("mods dialog OK %s", where)
+            << themed << "mods" << QDialogButtonBox::Ok << QStyle::SP_DialogOkButton;
+        QTest::addRow("mods dialog Cancel %s", where)
+            << themed << "mods" << QDialogButtonBox::Cancel << QStyle::SP_DialogCancelButton;
+    }
+}
+
+// Each button as the toolkit's own box makes it: icon, size hint and painted pixels.
+void tst_Icons::dialogButtons()
+{
+    QFETCH(bool, themed);
+    QFETCH(QString, dialog);
+    QFETCH(QDialogButtonBox::StandardButton, which);
+    QFETCH(QStyle::StandardPixmap, pixmap);
+
+    QTemporaryDir themes;
+    if (themed) {
+        QVERIFY(writeIconTheme(themes.path()));
+        QIcon::setThemeSearchPaths({themes.path()});
+        QIcon::setThemeName(QStringLiteral("launchertest"));
+    }
+    const auto restoreTheme = qScopeGuard([this] {
+        QIcon::setThemeName(QString());
+        QIcon::setThemeSearchPaths(defaultThemeSearchPaths);
+    });
+
+    TestSupport::ScopedWorkingDirectory dir;
+    MainWindow window;
+    QWidget *owner = dialog == QLatin1String("about")
+                         ? static_cast<QWidget *>(window.findChild<AboutDialog *>())
+                         : window.findChild<EditModsDialog *>();
+    QPushButton *button = owner->findChild<QDialogButtonBox *>()->button(which);
+    QVERIFY(button);
+
+    const QIcon expected = QApplication::style()->standardIcon(pixmap);
+    if (themed) // the test theme's squares, not the toolkit's images
+        QCOMPARE(expected.pixmap(16).toImage().pixelColor(8, 8),
+                 QColor(which == QDialogButtonBox::Ok ? Qt::red : Qt::blue));
+    const QString difference = differenceBetween(button->icon(), expected);
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+
+    QDialog referenceDialog;
+    QDialogButtonBox referenceBox(which, &referenceDialog);
+    QPushButton *reference = referenceBox.button(which);
+    QCOMPARE(button->sizeHint(), reference->sizeHint());
+    QCOMPARE(button->iconSize(), reference->iconSize());
+    reference->resize(button->size());
+    QCOMPARE(button->grab().toImage(), reference->grab().toImage());
+}
+
+void tst_Icons::resourceImages_data()
+{
+    QTest::addColumn<QString>("object");
+    QTest::addColumn<QString>("path");
+
+    QTest::newRow("window icon") << "MainWindow"
+                                 << ":/icon";
+    QTest::newRow("warning beside no warning at save") << "noWarningAtSaveBox"
+                                                       << ":/warning";
+}
+
+void tst_Icons::resourceImages()
+{
+    QFETCH(QString, object);
+    QFETCH(QString, path);
+
+    TestSupport::ScopedWorkingDirectory dir;
+    MainWindow window;
+    const QIcon shown = object == QLatin1String("MainWindow")
+                            ? window.windowIcon()
+                            : window.findChild<QCheckBox *>(object)->icon();
+    const QString difference = differenceBetween(shown, QIcon(path));
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+}
+
+QTEST_MAIN(tst_Icons)
+#include "tst_icons.moc"

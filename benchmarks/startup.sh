@@ -6,13 +6,20 @@
 # Each run starts one program in a fresh folder (the launcher in its first-run state) and takes the
 # time from just before the start until its window is mapped; then, after a second of idling, its
 # peak resident memory (VmHWM). The two programs take turns, so that both see the same machine, and
-# the medians of each and their ratios are printed. Needs Xvfb and xdotool.
+# the medians of each and their ratios are printed. Both run pinned to one processor (the last one,
+# or BENCH_CPU), the X server to another, in the same environment with a session bus address that
+# leads nowhere: left unset, the bus's autolaunch adds tens of milliseconds to either program at
+# random. Wall-clock figures still follow the load of the machine; benchmarks/instructions.sh gives
+# the figure to trust. Needs Xvfb, xdotool and taskset.
 set -euo pipefail
 launcher=$(realpath "$1")
 bare=$(realpath "$2")
-runs=${3:-21}
+runs=${3:-61}
+cpus=$(nproc)
+cpu=${BENCH_CPU:-$((cpus - 1))}
+server_cpu=$(((cpu + cpus - 1) % cpus))
 
-for tool in Xvfb xdotool; do
+for tool in Xvfb xdotool taskset; do
     command -v "$tool" >/dev/null || { echo "startup.sh needs $tool" >&2; exit 1; }
 done
 
@@ -25,7 +32,7 @@ cleanup() {
 trap cleanup EXIT
 
 # Xvfb picks a free display number itself and writes it once it accepts connections.
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+taskset -c "$server_cpu" Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
 server=$!
 for _ in $(seq 200); do
     [ -s "$work/display" ] && break
@@ -39,7 +46,9 @@ measure() {
     local folder start pid end
     folder=$(mktemp -d "$work/run.XXXX")
     start=$(date +%s%N)
-    (cd "$folder" && exec "$1") >"$folder/output" 2>&1 &
+    (cd "$folder" && exec env -i PATH=/usr/bin:/bin HOME="$folder" DISPLAY="$DISPLAY" \
+        QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8 DBUS_SESSION_BUS_ADDRESS="unix:path=$folder/no-bus" \
+        taskset -c "$cpu" "$1") >"$folder/output" 2>&1 &
     pid=$!
     # xdotool's own --sync polls only every half second: poll by hand every few milliseconds.
     until xdotool search --onlyvisible --pid "$pid" >/dev/null 2>&1; do
@@ -81,5 +90,5 @@ awk -v runs="$runs" \
         printf "medians of %d runs       launcher  bare window  ratio  goal\n", runs
         printf "start-up until mapped  %7.1f ms  %8.1f ms  %5.3f  1.10\n", lt, bt, lt / bt
         printf "  processor time       %7.1f ms  %8.1f ms  %5.3f\n", lc, bc, lc / bc
-        printf "peak resident memory   %6.1f MiB  %7.1f MiB  %5.3f  1.15\n", lm, bm, lm / bm
+        printf "peak resident memory   %6.1f MiB  %7.1f MiB  %5.3f  1.12\n", lm, bm, lm / bm
     }'

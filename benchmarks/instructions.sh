@@ -15,36 +15,18 @@ bare=$(realpath "$2")
 firstidle=$(realpath "$3")
 runs=${4:-3}
 
-for tool in valgrind Xvfb; do
-    command -v "$tool" >/dev/null || { echo "instructions.sh needs $tool" >&2; exit 1; }
-done
-
-work=$(mktemp -d)
-server=""
-cleanup() {
-    [ -n "$server" ] && kill "$server" 2>/dev/null && wait "$server" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-server=$!
-for _ in $(seq 200); do
-    [ -s "$work/display" ] && break
-    sleep 0.05
-done
-[ -s "$work/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
-display=":$(cat "$work/display")"
+command -v valgrind >/dev/null || { echo "instructions.sh needs valgrind" >&2; exit 1; }
+# shellcheck source-path=SCRIPTDIR source=xserver.sh
+. "$(dirname "${BASH_SOURCE[0]}")/xserver.sh"
+start_x_server instructions.sh
 
 # count <program>: prints the instructions it executed until its first idle after painting.
 count() {
     local folder
     folder=$(mktemp -d "$work/run.XXXX")
-    # Only what both need; a session bus address that leads nowhere, so that neither starts one.
-    (cd "$folder" && env -i PATH=/usr/bin:/bin HOME="$folder" DISPLAY="$display" \
-        QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8 DBUS_SESSION_BUS_ADDRESS="unix:path=$folder/no-bus" \
-        LD_PRELOAD="$firstidle" valgrind --tool=callgrind --callgrind-out-file="$folder/counts" \
-        "$1") >"$folder/output" 2>&1 || { cat "$folder/output" >&2; exit 1; }
+    (cd "$folder" && in_benchmark_environment "$folder" LD_PRELOAD="$firstidle" \
+        valgrind --tool=callgrind --callgrind-out-file="$folder/counts" "$1") \
+        >"$folder/output" 2>&1 || { cat "$folder/output" >&2; exit 1; }
     awk '/^totals:/ { print $2 }' "$folder/counts"
 }
 

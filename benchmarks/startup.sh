@@ -19,36 +19,21 @@ cpus=$(nproc)
 cpu=${BENCH_CPU:-$((cpus - 1))}
 server_cpu=$(((cpu + cpus - 1) % cpus))
 
-for tool in Xvfb xdotool taskset; do
+for tool in xdotool taskset; do
     command -v "$tool" >/dev/null || { echo "startup.sh needs $tool" >&2; exit 1; }
 done
-
-work=$(mktemp -d)
-server=""
-cleanup() {
-    [ -n "$server" ] && kill "$server" 2>/dev/null && wait "$server" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-# Xvfb picks a free display number itself and writes it once it accepts connections.
-taskset -c "$server_cpu" Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-server=$!
-for _ in $(seq 200); do
-    [ -s "$work/display" ] && break
-    sleep 0.05
-done
-[ -s "$work/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(cat "$work/display")" QT_QPA_PLATFORM=xcb
+# shellcheck source-path=SCRIPTDIR source=xserver.sh
+. "$(dirname "${BASH_SOURCE[0]}")/xserver.sh"
+start_x_server startup.sh taskset -c "$server_cpu"
+export DISPLAY="$display"
 
 # measure <program> <label>: appends "microseconds kibibytes cpu-microseconds" to $work/<label>.
 measure() {
     local folder start pid end
     folder=$(mktemp -d "$work/run.XXXX")
     start=$(date +%s%N)
-    (cd "$folder" && exec env -i PATH=/usr/bin:/bin HOME="$folder" DISPLAY="$DISPLAY" \
-        QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8 DBUS_SESSION_BUS_ADDRESS="unix:path=$folder/no-bus" \
-        taskset -c "$cpu" "$1") >"$folder/output" 2>&1 &
+    (cd "$folder" && in_benchmark_environment "$folder" taskset -c "$cpu" "$1") \
+        >"$folder/output" 2>&1 &
     pid=$!
     # xdotool's own --sync polls only every half second: poll by hand every few milliseconds.
     until xdotool search --onlyvisible --pid "$pid" >/dev/null 2>&1; do

@@ -438,7 +438,7 @@ private:
             return {below(2) ? value.toUtf8() : '"' + value.toUtf8() + '"', value};
         }
         case 2: { // written by hand without quotes: read as a list, taken as the text
-            const QString value = path(1, 10) + ", " + path(1, 10);
+            const QString value = path(1, 10) + "," + path(1, 10);
             return {value.toUtf8(), value};
         }
         case 5: {
@@ -456,7 +456,7 @@ private:
     {
         switch (variant) {
         case 2: { // unquoted with a comma: one mod named as written
-            const QString value = path(1, 10) + ", " + path(1, 10);
+            const QString value = path(1, 10) + "," + path(1, 10);
             return {value.toUtf8(), value};
         }
         case 3: { // unquoted with a separator: ";" starts a comment, one mod is left
@@ -673,8 +673,11 @@ void tst_Settings::loadAndSave_data()
     QTest::newRow("a game main folder that does not exist loads, and no level is found in it")
         << QByteArray("[Settings]\ngameMainFolder=no/such/folder\n")
         << Values{{"gameMainFolder", "no/such/folder"}} << false << false;
-    QTest::newRow("an unquoted text with a comma is taken as the text")
-        << QByteArray("[Settings]\nlesFile=a, b\n") << Values{{"lesFile", "a, b"}} << true << true;
+    QTest::newRow("an unquoted path with a comma is taken as the path")
+        << QByteArray("[Settings]\ngameMainFolder=C:/Games,Inc\n")
+        << Values{{"gameMainFolder", "C:/Games,Inc"}} << false << false;
+    QTest::newRow("the blanks around an unquoted comma are lost, the comma is kept")
+        << QByteArray("[Settings]\nlesFile=a, b\n") << Values{{"lesFile", "a,b"}} << true << true;
     QTest::newRow("a file cut off inside a section name keeps the keys before it")
         << QByteArray("[Settings]\nemptyLevel=true\nlevelX=7\n[Sett")
         << Values{{"emptyLevel", "true"}, {"levelX", "7"}} << true << true;
@@ -725,7 +728,7 @@ void tst_Settings::mods_data()
     QTest::newRow("an empty text leaves the list empty") << QByteArray("mods=") << QStringList();
     QTest::newRow("a missing key leaves the list empty") << QByteArray() << QStringList();
     QTest::newRow("an unquoted comma makes one mod of the whole text")
-        << QByteArray("mods=a, b") << QStringList{"a, b"};
+        << QByteArray("mods=a,b") << QStringList{"a,b"};
     QTest::newRow("non-ASCII names come through")
         << QByteArray("mods=\"caf\xc3\xa9;\xe7\x8c\xab\"")
         << QStringList{QStringLiteral("caf\u00e9"), QStringLiteral("\u732b")};

@@ -5,6 +5,7 @@
 #include "filedropfilter.h"
 #include "gamepaths.h"
 #include "pngicon.h"
+#include "settingsfile.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -32,7 +33,7 @@ bool isOneLevelFile(const QStringList &paths)
 
 MainWindow::MainWindow(QWidget *parent)
     : QMainWindow(parent)
-    , sourceLanguage(QStringLiteral("en"))
+    , sourceLanguage(QString::fromLatin1(sourceLanguageCode))
     , settings(QStringLiteral("settings.ini"), QSettings::IniFormat, this)
     , currentLanguage(sourceLanguage)
 {

@@ -5,7 +5,8 @@
 // The form (mainwindow.ui) gives the widgets; this class reacts to them through slots connected by
 // name. The state lives in the widgets plus a few members: the game main folder, the language in
 // effect and the mods list, held by the mods dialog. "settings.ini" fills them once at
-// construction (loadSettings) and receives them at every close (saveSettings). A launch reads what
+// construction (loadSettings) and receives them at every close (saveSettings), through the
+// widget-free settings rules and table of keys (settingsfile.h). A launch reads what
 // the window shows, turns it into the game's argument list (launcharguments.h) and starts the game
 // detached. A language switch swaps the translators; each window then retranslates itself in its
 // changeEvent.
@@ -65,12 +66,8 @@ private slots:
 private:
     void loadSettings();
     void saveSettings();
-    void loadCheckBox(const QString &key, QCheckBox *box);
-    void loadCheckBoxAndSpinBoxes(const QString &checkKey, const QString &valueKey,
-                                  QCheckBox *checkBox, QSpinBox *spinBox,
-                                  const QString &secondValueKey = QString(),
-                                  QSpinBox *secondSpinBox = nullptr, int defaultValue = -9999);
-    QString readText(const QString &key, const QString &defaultValue = QString()) const;
+    void loadCheckBoxAndSpinBoxes(bool checked, QCheckBox *checkBox, QSpinBox *spinBox, int value,
+                                  QSpinBox *secondSpinBox = nullptr, int secondValue = 0);
     void warnSettingsNotSaved();
 
     void setLanguage(const QString &code);
@@ -94,9 +91,6 @@ private:
     // null string when cancelled.
     QString browseForFile(const QString &caption, const QString &filterName,
                           const QString &patterns);
-
-    // The level size of a new empty level, restored by Reset and the default in the settings.
-    static constexpr int defaultLevelSize = 23;
 
     const QString sourceLanguage;
     QTranslator translator;

@@ -3,159 +3,100 @@
 #include "mainwindow.h"
 
 #include "editmodsdialog.h"
-#include "launcharguments.h"
+#include "settingsfile.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
-#include <QRegularExpression>
 
-#include <algorithm>
-#include <limits>
-
-namespace {
-
-const QString settingsGroup = QStringLiteral("Settings");
-constexpr int spinBoxMinimum = -9999; // stands for the spin box's own minimum
-
-// An integer value. A number beyond the range of int is taken as the nearest int, so that the spin
-// box clamps it to the nearer end of its range; the toolkit's own conversion would keep only the
-// low bits and turn 4294967299 into 3. A non-numeric text reads as 0.
-int readInt(const QSettings &settings, const QString &key, int defaultValue)
-{
-    const QVariant value = settings.value(key, defaultValue);
-    bool ok = false;
-    const qlonglong number = value.toLongLong(&ok);
-    if (ok)
-        return int(std::clamp<qlonglong>(number, std::numeric_limits<int>::min(),
-                                         std::numeric_limits<int>::max()));
-    // Too long even for 64 bits: only its sign matters.
-    static const QRegularExpression digitsOnly(QStringLiteral("^[+-]?[0-9]+$"));
-    const QString text = value.toString().trimmed();
-    if (digitsOnly.match(text).hasMatch())
-        return text.startsWith(QLatin1Char('-')) ? std::numeric_limits<int>::min()
-                                                 : std::numeric_limits<int>::max();
-    return 0;
-}
-
-} // namespace
-
-// A text value. A hand-written value such as `a, b` reads back as a list; it is taken as the text
-// it was meant to be rather than dropped.
-QString MainWindow::readText(const QString &key, const QString &defaultValue) const
-{
-    const QVariant value = settings.value(key, defaultValue);
-    if (value.typeId() == QMetaType::QStringList)
-        return value.toStringList().join(QStringLiteral(", "));
-    return value.toString();
-}
-
+// The values come from the file through the reading rules (settingsfile.h); this only shows them.
 void MainWindow::loadSettings()
 {
-    settings.beginGroup(settingsGroup);
+    const SettingsValues values = readSettings(settings);
 
-    QString language = readText(QStringLiteral("language"), sourceLanguage);
-    if (language == QLatin1String("fr")) {
+    if (values.language == QLatin1String("fr"))
         actionFrench->setChecked(true);
-    } else {
-        if (language != QLatin1String("en"))
-            language = sourceLanguage;
+    else
         actionEnglish->setChecked(true);
-    }
-    setLanguage(language);
+    setLanguage(values.language);
 
     // The folder must be in place before the level text is set: the text change checks the
     // level file against it.
-    gameMainFolder = readText(QStringLiteral("gameMainFolder"));
-    browseEdit->setText(readText(QStringLiteral("levelFile"), QStringLiteral("data/1.txt")));
+    gameMainFolder = values.gameMainFolder;
+    browseEdit->setText(values.levelFile);
     lastBrowsePath = QDir(gameMainFolder).absoluteFilePath(browseEdit->text());
 
-    loadCheckBox(QStringLiteral("useLes"), useLesBox);
-    const bool useLes = useLesBox->isChecked();
-    browseLesEdit->setText(readText(QStringLiteral("lesFile")));
-    browseLesEdit->setEnabled(useLes);
-    browseLesButton->setEnabled(useLes);
+    useLesBox->setChecked(values.useLes);
+    browseLesEdit->setText(values.lesFile);
+    browseLesEdit->setEnabled(values.useLes);
+    browseLesButton->setEnabled(values.useLes);
 
-    loadCheckBoxAndSpinBoxes(QStringLiteral("manualNbOfCats"), QStringLiteral("nbOfCats"),
-                             defineCatsNumberBox, numberOfCatsSpinBox);
-    loadCheckBoxAndSpinBoxes(QStringLiteral("manualNbOfRandomWalls"),
-                             QStringLiteral("nbOfRandomWalls"), defineRWNumberBox,
-                             numberOfRWSpinBox);
-    loadCheckBoxAndSpinBoxes(QStringLiteral("manualNbOfLives"), QStringLiteral("nbOfLives"),
-                             defineLivesNumberBox, numberOfLivesSpinBox);
+    loadCheckBoxAndSpinBoxes(values.manualNbOfCats, defineCatsNumberBox, numberOfCatsSpinBox,
+                             values.nbOfCats);
+    loadCheckBoxAndSpinBoxes(values.manualNbOfRandomWalls, defineRWNumberBox, numberOfRWSpinBox,
+                             values.nbOfRandomWalls);
+    loadCheckBoxAndSpinBoxes(values.manualNbOfLives, defineLivesNumberBox, numberOfLivesSpinBox,
+                             values.nbOfLives);
 
-    loadCheckBox(QStringLiteral("noWarningAtSave"), noWarningAtSaveBox);
+    noWarningAtSaveBox->setChecked(values.noWarningAtSave);
 
-    loadCheckBoxAndSpinBoxes(QStringLiteral("emptyLevel"), QStringLiteral("levelX"), emptyLevelBox,
-                             levelXSpinBox, QStringLiteral("levelY"), levelYSpinBox,
-                             defaultLevelSize);
+    loadCheckBoxAndSpinBoxes(values.emptyLevel, emptyLevelBox, levelXSpinBox, values.levelX,
+                             levelYSpinBox, values.levelY);
     resetButton->setEnabled(emptyLevelBox->isChecked());
 
-    loadCheckBox(QStringLiteral("debugMode"), debugModeBox);
-    loadCheckBox(QStringLiteral("enableVSync"), enableVSyncBox);
-    loadCheckBox(QStringLiteral("adjustWindowSize"), adjustWindowSizeBox);
+    debugModeBox->setChecked(values.debugMode);
+    enableVSyncBox->setChecked(values.enableVSync);
+    adjustWindowSizeBox->setChecked(values.adjustWindowSize);
 
-    loadCheckBoxAndSpinBoxes(QStringLiteral("defineFpsLimit"), QStringLiteral("fpsLimit"),
-                             defineFpsLimitBox, fpsLimitSpinBox);
+    loadCheckBoxAndSpinBoxes(values.defineFpsLimit, defineFpsLimitBox, fpsLimitSpinBox,
+                             values.fpsLimit);
 
-    const QString mods = readText(QStringLiteral("mods"));
-    if (!mods.isEmpty()) {
-        editModsDialog->modsList = mods.split(modsSeparator, Qt::KeepEmptyParts, Qt::CaseSensitive);
+    // An empty list leaves the dialog's list as it is.
+    if (!values.mods.isEmpty()) {
+        editModsDialog->modsList = values.mods;
         editModsDialog->updateModel();
     }
-
-    settings.endGroup();
 }
 
-void MainWindow::loadCheckBox(const QString &key, QCheckBox *box)
+// The spin boxes show their values whether or not the check box is checked, and are enabled
+// exactly while it is.
+void MainWindow::loadCheckBoxAndSpinBoxes(bool checked, QCheckBox *checkBox, QSpinBox *spinBox,
+                                          int value, QSpinBox *secondSpinBox, int secondValue)
 {
-    box->setChecked(settings.value(key, false).toBool());
-}
-
-void MainWindow::loadCheckBoxAndSpinBoxes(const QString &checkKey, const QString &valueKey,
-                                          QCheckBox *checkBox, QSpinBox *spinBox,
-                                          const QString &secondValueKey, QSpinBox *secondSpinBox,
-                                          int defaultValue)
-{
-    const auto defaultFor = [defaultValue](const QSpinBox *box) {
-        return defaultValue == spinBoxMinimum ? box->minimum() : defaultValue;
-    };
-
-    const bool checked = settings.value(checkKey, false).toBool();
-    spinBox->setValue(readInt(settings, valueKey, defaultFor(spinBox)));
+    spinBox->setValue(value);
     spinBox->setEnabled(checked);
     checkBox->setChecked(checked);
-    if (!secondValueKey.isEmpty() && secondSpinBox) {
-        secondSpinBox->setValue(readInt(settings, secondValueKey, defaultFor(secondSpinBox)));
+    if (secondSpinBox) {
+        secondSpinBox->setValue(secondValue);
         secondSpinBox->setEnabled(checked);
     }
 }
 
 void MainWindow::saveSettings()
 {
-    settings.beginGroup(settingsGroup);
-    settings.setValue(QStringLiteral("language"), currentLanguage);
-    settings.setValue(QStringLiteral("gameMainFolder"), gameMainFolder);
-    settings.setValue(QStringLiteral("levelFile"), browseEdit->text());
-    settings.setValue(QStringLiteral("useLes"), useLesBox->isChecked());
-    settings.setValue(QStringLiteral("lesFile"), browseLesEdit->text());
-    settings.setValue(QStringLiteral("manualNbOfCats"), defineCatsNumberBox->isChecked());
-    settings.setValue(QStringLiteral("nbOfCats"), numberOfCatsSpinBox->value());
-    settings.setValue(QStringLiteral("manualNbOfRandomWalls"), defineRWNumberBox->isChecked());
-    settings.setValue(QStringLiteral("nbOfRandomWalls"), numberOfRWSpinBox->value());
-    settings.setValue(QStringLiteral("manualNbOfLives"), defineLivesNumberBox->isChecked());
-    settings.setValue(QStringLiteral("nbOfLives"), numberOfLivesSpinBox->value());
-    settings.setValue(QStringLiteral("noWarningAtSave"), noWarningAtSaveBox->isChecked());
-    settings.setValue(QStringLiteral("emptyLevel"), emptyLevelBox->isChecked());
-    settings.setValue(QStringLiteral("levelX"), levelXSpinBox->value());
-    settings.setValue(QStringLiteral("levelY"), levelYSpinBox->value());
-    settings.setValue(QStringLiteral("debugMode"), debugModeBox->isChecked());
-    settings.setValue(QStringLiteral("enableVSync"), enableVSyncBox->isChecked());
-    settings.setValue(QStringLiteral("adjustWindowSize"), adjustWindowSizeBox->isChecked());
-    settings.setValue(QStringLiteral("defineFpsLimit"), defineFpsLimitBox->isChecked());
-    settings.setValue(QStringLiteral("fpsLimit"), fpsLimitSpinBox->value());
-    settings.setValue(QStringLiteral("mods"), editModsDialog->modsList.join(modsSeparator));
-    settings.endGroup();
+    SettingsValues values;
+    values.language = currentLanguage;
+    values.gameMainFolder = gameMainFolder;
+    values.levelFile = browseEdit->text();
+    values.useLes = useLesBox->isChecked();
+    values.lesFile = browseLesEdit->text();
+    values.manualNbOfCats = defineCatsNumberBox->isChecked();
+    values.nbOfCats = numberOfCatsSpinBox->value();
+    values.manualNbOfRandomWalls = defineRWNumberBox->isChecked();
+    values.nbOfRandomWalls = numberOfRWSpinBox->value();
+    values.manualNbOfLives = defineLivesNumberBox->isChecked();
+    values.nbOfLives = numberOfLivesSpinBox->value();
+    values.noWarningAtSave = noWarningAtSaveBox->isChecked();
+    values.emptyLevel = emptyLevelBox->isChecked();
+    values.levelX = levelXSpinBox->value();
+    values.levelY = levelYSpinBox->value();
+    values.debugMode = debugModeBox->isChecked();
+    values.enableVSync = enableVSyncBox->isChecked();
+    values.adjustWindowSize = adjustWindowSizeBox->isChecked();
+    values.defineFpsLimit = defineFpsLimitBox->isChecked();
+    values.fpsLimit = fpsLimitSpinBox->value();
+    values.mods = editModsDialog->modsList;
+    writeSettings(settings, values);
 
     // Write now rather than when the window is destroyed, so that a failure can still be told.
     // A file that could not be parsed at load keeps reporting that, never a later write failure,

@@ -1,0 +1,192 @@
+#include "settingsfile.h"
+
+#include "launcharguments.h"
+
+#include <QRegularExpression>
+#include <QSettings>
+#include <QVariant>
+
+#include <algorithm>
+#include <limits>
+#include <type_traits>
+
+namespace {
+
+using Kind = SettingKey::Kind;
+using V = SettingsValues;
+
+SettingKey text(const char *name, QString V::*field, const char *defaultText = "")
+{
+    return {name, Kind::Text, field, defaultText};
+}
+
+SettingKey boolean(const char *name, bool V::*field)
+{
+    return {name, Kind::Boolean, field};
+}
+
+SettingKey integer(const char *name, int V::*field, int defaultValue, int minimum, int maximum)
+{
+    return {name, Kind::Integer, field, "", defaultValue, minimum, maximum};
+}
+
+// The counts of cats, random walls and lives.
+constexpr int maximumCount = 999;
+
+// The value that stands for a missing key.
+QVariant defaultValue(const SettingKey &key)
+{
+    switch (key.kind) {
+    case Kind::Boolean:
+        return false;
+    case Kind::Integer:
+        return key.defaultNumber;
+    case Kind::Text:
+    case Kind::Language:
+    case Kind::ModsList:
+        break;
+    }
+    return QString::fromUtf8(key.defaultText);
+}
+
+// Takes one key's value, as the INI reader gives it, through the key's reading rule.
+void readKey(const SettingKey &key, const QVariant &stored, SettingsValues &values)
+{
+    std::visit(
+        [&](auto field) {
+            using T = std::decay_t<decltype(values.*field)>;
+            if constexpr (std::is_same_v<T, QString>)
+                values.*field =
+                    key.kind == Kind::Language ? readLanguage(stored) : readText(stored);
+            else if constexpr (std::is_same_v<T, bool>)
+                values.*field = readBoolean(stored);
+            else if constexpr (std::is_same_v<T, int>)
+                values.*field = readNumber(stored, key.minimum, key.maximum);
+            else
+                values.*field = readModsList(stored);
+        },
+        key.field);
+}
+
+} // namespace
+
+const std::vector<SettingKey> &settingsKeys()
+{
+    static const std::vector<SettingKey> keys{
+        {"language", Kind::Language, &V::language, sourceLanguageCode},
+        text("gameMainFolder", &V::gameMainFolder),
+        text("levelFile", &V::levelFile, "data/1.txt"),
+        boolean("useLes", &V::useLes),
+        text("lesFile", &V::lesFile),
+        boolean("manualNbOfCats", &V::manualNbOfCats),
+        integer("nbOfCats", &V::nbOfCats, 0, 0, maximumCount),
+        boolean("manualNbOfRandomWalls", &V::manualNbOfRandomWalls),
+        integer("nbOfRandomWalls", &V::nbOfRandomWalls, 0, 0, maximumCount),
+        boolean("manualNbOfLives", &V::manualNbOfLives),
+        integer("nbOfLives", &V::nbOfLives, 0, 0, maximumCount),
+        boolean("noWarningAtSave", &V::noWarningAtSave),
+        boolean("emptyLevel", &V::emptyLevel),
+        integer("levelX", &V::levelX, defaultLevelSize, 5, 999),
+        integer("levelY", &V::levelY, defaultLevelSize, 5, 999),
+        boolean("debugMode", &V::debugMode),
+        boolean("enableVSync", &V::enableVSync),
+        boolean("adjustWindowSize", &V::adjustWindowSize),
+        boolean("defineFpsLimit", &V::defineFpsLimit),
+        integer("fpsLimit", &V::fpsLimit, 0, 0, 99999),
+        {"mods", Kind::ModsList, &V::mods},
+    };
+    return keys;
+}
+
+QString settingsGroup()
+{
+    return QStringLiteral("Settings");
+}
+
+bool SettingsValues::operator==(const SettingsValues &other) const
+{
+    const auto &keys = settingsKeys();
+    return std::all_of(keys.begin(), keys.end(), [&](const SettingKey &key) {
+        return std::visit([&](auto field) { return this->*field == other.*field; }, key.field);
+    });
+}
+
+SettingsValues defaultSettings()
+{
+    SettingsValues values;
+    for (const SettingKey &key : settingsKeys())
+        readKey(key, defaultValue(key), values);
+    return values;
+}
+
+int readNumber(const QVariant &value, int minimum, int maximum)
+{
+    bool ok = false;
+    qlonglong number = value.toLongLong(&ok);
+    if (!ok) {
+        // Too long even for 64 bits: only its sign matters. Anything else is not a number.
+        static const QRegularExpression digitsOnly(QStringLiteral("^[+-]?[0-9]+$"));
+        const QString text = value.toString().trimmed();
+        if (!digitsOnly.match(text).hasMatch())
+            number = 0;
+        else
+            number = text.startsWith(QLatin1Char('-')) ? std::numeric_limits<qlonglong>::min()
+                                                       : std::numeric_limits<qlonglong>::max();
+    }
+    return int(std::clamp<qlonglong>(number, minimum, maximum));
+}
+
+QString readText(const QVariant &value)
+{
+    if (value.typeId() == QMetaType::QStringList)
+        return value.toStringList().join(QLatin1Char(','));
+    return value.toString();
+}
+
+QString readLanguage(const QVariant &value)
+{
+    const QString french = QStringLiteral("fr");
+    return readText(value) == french ? french : QString::fromLatin1(sourceLanguageCode);
+}
+
+bool readBoolean(const QVariant &value)
+{
+    return value.toBool();
+}
+
+QStringList readModsList(const QVariant &value)
+{
+    const QString text = readText(value);
+    if (text.isEmpty())
+        return {};
+    return text.split(modsSeparator, Qt::KeepEmptyParts, Qt::CaseSensitive);
+}
+
+SettingsValues readSettings(QSettings &settings)
+{
+    SettingsValues values;
+    settings.beginGroup(settingsGroup());
+    for (const SettingKey &key : settingsKeys()) {
+        readKey(key, settings.value(QLatin1String(key.name), defaultValue(key)), values);
+    }
+    settings.endGroup();
+    return values;
+}
+
+void writeSettings(QSettings &settings, const SettingsValues &values)
+{
+    settings.beginGroup(settingsGroup());
+    for (const SettingKey &key : settingsKeys()) {
+        const QString name = QLatin1String(key.name);
+        std::visit(
+            [&](auto field) {
+                using T = std::decay_t<decltype(values.*field)>;
+                if constexpr (std::is_same_v<T, QStringList>)
+                    settings.setValue(name, (values.*field).join(modsSeparator));
+                else
+                    settings.setValue(name, values.*field);
+            },
+            key.field);
+    }
+    settings.endGroup();
+}

@@ -11,7 +11,7 @@ LAUNCHER_BUILD_PACKAGES=(
 LAUNCHER_TEST_PACKAGES=(
     xvfb xauth xdotool
     desktop-file-utils appstream dpkg-dev file binutils-mingw-w64-x86-64 python3
-    clang libclang-rt-14-dev
+    clang libclang-rt-dev
 )
 
 launcher_other_systems_hint() {

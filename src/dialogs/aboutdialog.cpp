@@ -1,5 +1,7 @@
 #include "aboutdialog.h"
 
+#include "textfitting.h"
+
 #include <QEvent>
 
 AboutDialog::AboutDialog(QWidget *parent)
@@ -8,6 +10,7 @@ AboutDialog::AboutDialog(QWidget *parent)
     setupUi(this);
     setFixedSize(280, 150);
     updateText();
+    fitTexts(this);
 }
 
 void AboutDialog::changeEvent(QEvent *event)
@@ -17,6 +20,8 @@ void AboutDialog::changeEvent(QEvent *event)
         retranslateUi(this);
         updateText();
     }
+    if (event->type() == QEvent::LanguageChange || event->type() == QEvent::FontChange)
+        fitTexts(this);
 }
 
 void AboutDialog::updateText()

@@ -3,6 +3,7 @@
 #include "filedropfilter.h"
 #include "gamepaths.h"
 #include "launcharguments.h"
+#include "textfitting.h"
 
 #include <QDir>
 #include <QEvent>
@@ -19,6 +20,7 @@ EditModsDialog::EditModsDialog(QString *gameMainFolder, QWidget *parent)
 {
     setupUi(this);
     setFixedSize(320, 240);
+    fitTexts(this);
     modsModel = new QStringListModel(modsList, this);
     listView->setModel(modsModel);
     // An edit in place would change only the view's copy and be lost at the next update.
@@ -78,6 +80,8 @@ void EditModsDialog::changeEvent(QEvent *event)
     QDialog::changeEvent(event);
     if (event->type() == QEvent::LanguageChange)
         retranslateUi(this);
+    if (event->type() == QEvent::LanguageChange || event->type() == QEvent::FontChange)
+        fitTexts(this);
 }
 
 void EditModsDialog::on_addButton_clicked()

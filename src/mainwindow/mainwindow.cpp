@@ -6,6 +6,7 @@
 #include "gamepaths.h"
 #include "pngicon.h"
 #include "settingsfile.h"
+#include "textfitting.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -44,6 +45,7 @@ MainWindow::MainWindow(QWidget *parent)
     mainWidget->setLayout(mainLayout);
     setFixedSize(480, 420);
     browseEdit->setText(tr("Choose a level file"));
+    fitTexts(this);
     editModsDialog = new EditModsDialog(&gameMainFolder, this);
     aboutDialog = new AboutDialog(this);
     loadSettings();
@@ -95,6 +97,8 @@ void MainWindow::changeEvent(QEvent *event)
     QWidget::changeEvent(event);
     if (event->type() == QEvent::LanguageChange)
         retranslateUi(this);
+    if (event->type() == QEvent::LanguageChange || event->type() == QEvent::FontChange)
+        fitTexts(this);
 }
 
 void MainWindow::on_actionAbout_triggered()

@@ -1,0 +1,20 @@
+#pragma once
+
+class QWidget;
+
+// Keeping every text of a window whole in the fixed rectangles of its form.
+//
+// The forms place their widgets in rectangles drawn for a small font; at a larger desktop font,
+// or in a language with longer words, a text would be cut. fitTexts() gives each label, button
+// and group box of `window` whose text does not fit at the font it inherits the largest point size
+// (in steps of half a point, not below 6 pt) at which it does, for that widget alone: a widget
+// that fits keeps the inherited font untouched, and the children of a shrunk widget keep the font
+// they had. A window calls it whenever its texts are set and whenever its font changes; when
+// every text fits, it only measures.
+void fitTexts(QWidget *window);
+
+// Whether the text of a label, button or group box fits at the widget's current font: its width
+// (with its icon) within the room the style leaves it inside the widget and inside every widget
+// around it up to its window, and the height of its ink within that room's height; for a label
+// that wraps, the height it needs at its width. A widget without a text fits.
+bool textFits(const QWidget *widget);

@@ -1,0 +1,263 @@
+// Texts kept whole in the forms' fixed rectangles at every common desktop font: a widget whose text
+// would be cut gets the largest point size at which it fits, every other widget keeps the font it
+// inherits.
+
+#include "aboutdialog.h"
+#include "editmodsdialog.h"
+#include "mainwindow.h"
+#include "testsupport.h"
+#include "textfitting.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include <cmath>
+
+namespace {
+
+enum class Window { Main, Mods, About };
+
+QWidget *windowUnderTest(MainWindow &mainWindow, Window which)
+{
+    switch (which) {
+    case Window::Main:
+        return &mainWindow;
+    case Window::Mods:
+        return mainWindow.findChild<EditModsDialog *>();
+    case Window::About:
+        return mainWindow.findChild<AboutDialog *>();
+    }
+    return nullptr;
+}
+
+QString describe(const QWidget *widget)
+{
+    QString text;
+    if (const auto *label = qobject_cast<const QLabel *>(widget))
+        text = label->text();
+    else if (const auto *button = qobject_cast<const QAbstractButton *>(widget))
+        text = button->text();
+    else if (const auto *groupBox = qobject_cast<const QGroupBox *>(widget))
+        text = groupBox->title();
+    return widget->objectName() + QStringLiteral(" \"") + text.left(40) + QLatin1Char('"');
+}
+
+// The window's own widgets whose text is cut, and those that were given a font of their own
+// although their text fits at the window's.
+QStringList faults(QWidget *window)
+{
+    QStringList found;
+    const QFont windowFont = window->font();
+    for (QWidget *widget : window->findChildren<QWidget *>()) {
+        if (widget->window() != window)
+            continue;
+        if (!textFits(widget))
+            found << QStringLiteral("cut: ") + describe(widget);
+        if (widget->font() == windowFont)
+            continue;
+        const QFont own = widget->font();
+        widget->setFont(windowFont);
+        if (textFits(widget))
+            found << QStringLiteral("shrunk although it fits: ") + describe(widget);
+        widget->setFont(own);
+    }
+    return found;
+}
+
+QFont withPointSize(QFont font, qreal size)
+{
+    font.setPointSizeF(size);
+    return font;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Window)
+
+class tst_TextFitting : public QObject
+{
+    Q_OBJECT
+
+public:
+    static void initMain() { TestSupport::initWidgetTests(); }
+
+private slots:
+    void initTestCase();
+    void cleanup();
+    void windowsKeepEveryTextWhole_data();
+    void windowsKeepEveryTextWhole();
+    void shrinksToTheLargestSizeThatFits_data();
+    void shrinksToTheLargestSizeThatFits();
+    void aShrunkGroupBoxLeavesItsWidgetsAlone();
+    void aSmallerFontGivesTheInheritedFontBack();
+    void aTextThatNeverFitsStopsAtSixPoints();
+
+private:
+    QFont startFont;
+};
+
+void tst_TextFitting::initTestCase()
+{
+    startFont = QApplication::font();
+}
+
+void tst_TextFitting::cleanup()
+{
+    QApplication::setFont(startFont);
+}
+
+void tst_TextFitting::windowsKeepEveryTextWhole_data()
+{
+    QTest::addColumn<Window>("window");
+    QTest::addColumn<bool>("french");
+    QTest::addColumn<qreal>("pointSize");
+
+    const struct
+    {
+        Window window;
+        const char *name;
+    } windows[] = {{Window::Main, "the main window"},
+                   {Window::Mods, "the mods dialog"},
+                   {Window::About, "the about box"}};
+    for (const auto &window : windows) {
+        for (const bool french : {false, true}) {
+            for (const int size : {8, 9, 10, 11, 12})
+                QTest::addRow("%s in %s at %d pt", window.name, french ? "French" : "English", size)
+                    << window.window << french << qreal(size);
+        }
+    }
+}
+
+// The language is switched while the window is hidden, the desktop's font changes while it is
+// shown.
+void tst_TextFitting::windowsKeepEveryTextWhole()
+{
+    QFETCH(Window, window);
+    QFETCH(bool, french);
+    QFETCH(qreal, pointSize);
+
+    TestSupport::ScopedWorkingDirectory cwd;
+    MainWindow mainWindow;
+    QWidget *shown = windowUnderTest(mainWindow, window);
+    QVERIFY(shown);
+    if (french) {
+        const QString englishTitle = shown->windowTitle();
+        mainWindow.findChild<QAction *>(QStringLiteral("actionFrench"))->trigger();
+        QTRY_VERIFY(shown->windowTitle() != englishTitle);
+    }
+    shown->show();
+    QVERIFY(QTest::qWaitForWindowExposed(shown));
+
+    QApplication::setFont(withPointSize(startFont, pointSize));
+    QTRY_COMPARE(shown->font().pointSizeF(), pointSize);
+    QStringList found;
+    QTRY_VERIFY2((found = faults(shown)).isEmpty(), qPrintable(found.join(QStringLiteral("; "))));
+}
+
+void tst_TextFitting::shrinksToTheLargestSizeThatFits_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("a label") << "label";
+    QTest::newRow("a check box with an icon") << "check box";
+    QTest::newRow("a push button") << "push button";
+    QTest::newRow("a group box's title") << "group box";
+    QTest::newRow("a label that wraps") << "wrapped label";
+}
+
+void tst_TextFitting::shrinksToTheLargestSizeThatFits()
+{
+    QFETCH(QString, kind);
+
+    QWidget window;
+    window.setFont(withPointSize(startFont, 12));
+    window.resize(400, 300);
+    const QString text = QStringLiteral("A text much longer than its room");
+    QWidget *widget = nullptr;
+    QLabel *fitting = new QLabel(QStringLiteral("Short"), &window);
+    fitting->setGeometry(0, 200, 200, 30);
+    if (kind == QLatin1String("label")) {
+        widget = new QLabel(text, &window);
+        widget->setGeometry(10, 10, 150, 20);
+    } else if (kind == QLatin1String("check box")) {
+        auto *box = new QCheckBox(text, &window);
+        box->setIcon(window.style()->standardIcon(QStyle::SP_MessageBoxWarning));
+        box->setIconSize(QSize(16, 16));
+        widget = box;
+        // Wider than its parent: the parent's edge cuts it.
+        widget->setGeometry(200, 10, 400, 24);
+    } else if (kind == QLatin1String("push button")) {
+        widget = new QPushButton(text, &window);
+        widget->setGeometry(10, 10, 160, 30);
+    } else if (kind == QLatin1String("group box")) {
+        widget = new QGroupBox(text, &window);
+        widget->setGeometry(10, 10, 150, 100);
+    } else {
+        auto *label = new QLabel(text + QLatin1Char(' ') + text, &window);
+        label->setWordWrap(true);
+        widget = label;
+        widget->setGeometry(10, 10, 150, 40);
+    }
+    QVERIFY(!textFits(widget));
+
+    fitTexts(&window);
+    QVERIFY(textFits(widget));
+    const qreal size = widget->font().pointSizeF();
+    QVERIFY2(size < 12 && size >= 6, qPrintable(QString::number(size)));
+    QCOMPARE(std::fmod(size, 0.5), 0.0);
+    QCOMPARE(fitting->font(), window.font());
+
+    // Half a point more would not fit.
+    widget->setFont(withPointSize(window.font(), size + 0.5));
+    QVERIFY(!textFits(widget));
+}
+
+void tst_TextFitting::aShrunkGroupBoxLeavesItsWidgetsAlone()
+{
+    QWidget window;
+    window.resize(300, 200);
+    auto *groupBox = new QGroupBox(QStringLiteral("A title much longer than its box"), &window);
+    groupBox->setGeometry(10, 10, 150, 150);
+    auto *inside = new QLabel(QStringLiteral("Inside"), groupBox);
+    inside->setGeometry(10, 30, 100, 20);
+
+    fitTexts(&window);
+    QVERIFY(textFits(groupBox));
+    QVERIFY(groupBox->font().pointSizeF() < window.font().pointSizeF());
+    QCOMPARE(inside->font(), window.font());
+}
+
+// A pass measures afresh at the inherited font: a widget shrunk at a large font takes the
+// inherited one again once that fits.
+void tst_TextFitting::aSmallerFontGivesTheInheritedFontBack()
+{
+    QWidget window;
+    window.setFont(withPointSize(startFont, 12));
+    window.resize(300, 100);
+    auto *label = new QLabel(QStringLiteral("Twenty-two characters"), &window);
+    label->setGeometry(10, 10, 140, 30);
+    fitTexts(&window);
+    QVERIFY(label->font().pointSizeF() < 12);
+
+    window.setFont(withPointSize(startFont, 7));
+    fitTexts(&window);
+    QCOMPARE(label->font(), window.font());
+    QVERIFY(!label->testAttribute(Qt::WA_SetFont));
+}
+
+void tst_TextFitting::aTextThatNeverFitsStopsAtSixPoints()
+{
+    QWidget window;
+    window.resize(300, 100);
+    auto *label = new QLabel(QStringLiteral("Far too long for a room this narrow"), &window);
+    label->setGeometry(10, 10, 20, 30);
+    fitTexts(&window);
+    QCOMPARE(label->font().pointSizeF(), 6.0);
+}
+
+QTEST_MAIN(tst_TextFitting)
+#include "tst_textfitting.moc"

@@ -10,8 +10,10 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QKeySequence>
 #include <QLabel>
@@ -23,6 +25,8 @@
 #include <QSpinBox>
 #include <QTest>
 #include <QToolButton>
+
+#include <clocale>
 
 namespace {
 
@@ -282,6 +286,7 @@ public:
     static void initMain() { TestSupport::initWidgetTests(); }
 
 private slots:
+    void initTestCase();
     void mainWindowTexts_data();
     void mainWindowTexts();
     void everyShownTextIsInTheTable_data();
@@ -296,7 +301,22 @@ private slots:
     void fileDialogs();
     void launchError_data();
     void launchError();
+    void toolkitTextsFollowTheChosenLanguage_data();
+    void toolkitTextsFollowTheChosenLanguage();
 };
+
+// The suite runs under the system locale that the environment names (C, and fr_FR in a second
+// run); a locale this machine has not generated cannot be tried.
+void tst_Language::initTestCase()
+{
+#ifdef Q_OS_UNIX
+    const QByteArray wanted = qgetenv("LC_ALL");
+    const QByteArray inEffect = std::setlocale(LC_MESSAGES, nullptr);
+    if (!wanted.isEmpty() && inEffect != wanted)
+        QSKIP(qPrintable(QStringLiteral("the system locale %1 is not generated here (locale-gen)")
+                             .arg(QString::fromLatin1(wanted))));
+#endif
+}
 
 void tst_Language::mainWindowTexts_data()
 {
@@ -580,6 +600,68 @@ void tst_Language::launchError()
     QCOMPARE(shownTitle, title);
     QCOMPARE(shownText, firstLine + QStringLiteral("<br />") + cannotFind + QDir::currentPath()
                             + QStringLiteral("/Tallowick.exe"));
+}
+
+void tst_Language::toolkitTextsFollowTheChosenLanguage_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QStringList>("switches");
+    QTest::addColumn<bool>("french");
+
+    QTest::newRow("English stored, at start") << "en" << QStringList() << false;
+    QTest::newRow("French stored, at start") << "fr" << QStringList() << true;
+    QTest::newRow("English stored, after a switch to French")
+        << "en" << QStringList{"actionFrench"} << true;
+    QTest::newRow("English stored, after a switch to French and back")
+        << "en" << QStringList{"actionFrench", "actionEnglish"} << false;
+    QTest::newRow("French stored, after a switch to English")
+        << "fr" << QStringList{"actionEnglish"} << false;
+    QTest::newRow("French stored, after a switch to English and back")
+        << "fr" << QStringList{"actionEnglish", "actionFrench"} << true;
+}
+
+// The toolkit's own texts (standard buttons, the file dialog's) speak the chosen language,
+// whatever the system's and whatever was chosen before.
+void tst_Language::toolkitTextsFollowTheChosenLanguage()
+{
+    QFETCH(QString, stored);
+    QFETCH(QStringList, switches);
+    QFETCH(bool, french);
+
+    TestSupport::ScopedWorkingDirectory dir;
+    writeStoredLanguage(dir, stored);
+    MainWindow window;
+    QString title = stored == QLatin1String("fr") ? frenchTitle : englishTitle;
+    QTRY_COMPARE(window.windowTitle(), title);
+    for (const QString &item : std::as_const(switches)) {
+        title = item == QLatin1String("actionFrench") ? frenchTitle : englishTitle;
+        QVERIFY(switchLanguage(window, item.toLatin1().constData(), title));
+    }
+
+    QStringList modsButtons;
+    QVERIFY(whileDialogShown(window, QStringLiteral("mods"), [&](QDialog *mods) {
+        const auto *box = mods->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
+        modsButtons << box->button(QDialogButtonBox::Ok)->text()
+                    << box->button(QDialogButtonBox::Cancel)->text();
+    }));
+    QStringList fileDialogTexts;
+    const auto handled = TestSupport::onNextModal<QFileDialog>([&](QFileDialog *dialog) {
+        const auto *box = dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
+        fileDialogTexts << box->button(QDialogButtonBox::Open)->text()
+                        << box->button(QDialogButtonBox::Cancel)->text()
+                        << dialog->findChild<QLabel *>(QStringLiteral("lookInLabel"))->text();
+        TestSupport::rejectDialog(dialog);
+    });
+    window.findChild<QToolButton *>(QStringLiteral("browseButton"))->click();
+    QVERIFY(*handled);
+
+    if (french) {
+        QCOMPARE(modsButtons, (QStringList{"OK", "Annuler"}));
+        QCOMPARE(fileDialogTexts, (QStringList{"&Ouvrir", "Annuler", "Voir dans :"}));
+    } else {
+        QCOMPARE(modsButtons, (QStringList{"OK", "Cancel"}));
+        QCOMPARE(fileDialogTexts, (QStringList{"&Open", "Cancel", "Look in:"}));
+    }
 }
 
 QTEST_MAIN(tst_Language)

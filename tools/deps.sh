@@ -12,7 +12,11 @@ LAUNCHER_TEST_PACKAGES=(
     xvfb xauth xdotool
     desktop-file-utils appstream dpkg-dev file binutils-mingw-w64-x86-64 python3
     clang libclang-rt-dev
+    locales
 )
+# System locales that the tests run under besides C (the toolkit's texts must follow the chosen
+# language whatever the system's).
+LAUNCHER_TEST_LOCALES=(fr_FR.UTF-8)
 
 launcher_other_systems_hint() {
     cat >&2 <<'TXT'
@@ -21,7 +25,8 @@ This is not a Debian or Ubuntu system, so nothing was installed. Install by hand
   - Qt 6.4 or newer with the Widgets, Test and Linguist tools modules
     (Fedora: qt6-qtbase-devel qt6-qttools-devel qt6-linguist; Arch: qt6-base qt6-tools;
      macOS with Homebrew: qt cmake; Windows: the Qt online installer with CMake and Ninja);
-  - for the tests: Python 3; Xvfb and xdotool (the check that quits a real window);
+  - for the tests: Python 3; the fr_FR.UTF-8 locale (the tests that need it skip without it);
+    Xvfb and xdotool (the check that quits a real window);
     desktop-file-utils, AppStream's appstreamcli, dpkg-dev and file (the install and package
     checks, Linux only); the MinGW-w64 binutils' windres (the Windows icon check, skipped
     without it); clang with its sanitizer and libFuzzer runtimes (the fuzzing stage, skipped
@@ -55,4 +60,41 @@ launcher_install_packages() {
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
         "${missing[@]}"
+}
+
+# launcher_generate_locales <locale>...: generates those that the system does not have yet
+# (Debian's locale-gen, as root or through sudo); elsewhere, or when that fails, it says so and
+# carries on: the tests that need a missing locale skip.
+launcher_generate_locales() {
+    local missing=() wanted have
+    have=$(locale -a 2>/dev/null | tr '[:upper:]' '[:lower:]' | sed 's/utf-8$/utf8/')
+    for wanted in "$@"; do
+        local normal
+        normal=$(printf '%s' "$wanted" | tr '[:upper:]' '[:lower:]' | sed 's/utf-8$/utf8/')
+        grep -qx "$normal" <<<"$have" || missing+=("$wanted")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    if [ ! -f /etc/locale.gen ] || ! command -v locale-gen >/dev/null 2>&1; then
+        echo "Not generated (no locale-gen here): ${missing[*]}; the tests that need them skip." >&2
+        return 0
+    fi
+    local sudo=()
+    if [ "$(id -u)" -ne 0 ]; then
+        command -v sudo >/dev/null 2>&1 || {
+            echo "Please generate as root: ${missing[*]}; the tests that need them skip." >&2
+            return 0
+        }
+        sudo=(sudo)
+    fi
+    local locale
+    for locale in "${missing[@]}"; do
+        # Uncomments the line, or adds it when the file has none.
+        if grep -q "^# *$locale " /etc/locale.gen; then
+            "${sudo[@]}" sed -i "s/^# *\($locale .*\)/\1/" /etc/locale.gen
+        else
+            echo "$locale ${locale#*.}" | "${sudo[@]}" tee -a /etc/locale.gen >/dev/null
+        fi
+    done
+    echo "Generating: ${missing[*]}"
+    "${sudo[@]}" locale-gen >/dev/null || echo "locale-gen failed; the tests that need it skip." >&2
 }

@@ -100,6 +100,6 @@ private:
     QString gameMainFolder;
     EditModsDialog *editModsDialog;
     AboutDialog *aboutDialog;
-    // The toolkit's own texts (standard buttons and dialogs) for the system locale.
+    // The toolkit's own texts (standard buttons and dialogs) in the language in effect.
     QTranslator qtTranslator;
 };

@@ -5,26 +5,28 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLibraryInfo>
-#include <QLocale>
 
 void MainWindow::setLanguage(const QString &code)
 {
     if (code == currentLanguage)
         return;
-    // English is the language of the texts in the code: an empty translator shows them.
-    const QString catalogue =
-        code == sourceLanguage ? QString() : QStringLiteral(":translate_") + code;
+    // English is the language of the texts in the code, and of the toolkit's own texts: an empty
+    // translator shows them.
+    const bool english = code == sourceLanguage;
     // A catalogue that cannot be loaded leaves the English texts; that is all that can be done.
-    static_cast<void>(translator.load(catalogue));
+    static_cast<void>(translator.load(english ? QString() : QStringLiteral(":translate_") + code));
     currentLanguage = code;
 
-    static_cast<void>(qtTranslator.load(QStringLiteral("qt_") + QLocale::system().name(),
-                                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)));
-    // Taken out first so that repeated switches do not pile up copies in the application's list;
-    // the one installed last is asked first, so our catalogue wins over the toolkit's.
+    // The toolkit's standard buttons and dialogs speak the chosen language too, whatever the
+    // system's; a missing catalogue leaves them in English. Taken out first so that repeated
+    // switches do not pile up copies in the application's list; the one installed last is asked
+    // first, so our catalogue wins over the toolkit's.
     QCoreApplication::removeTranslator(&qtTranslator);
     QCoreApplication::removeTranslator(&translator);
-    QCoreApplication::installTranslator(&qtTranslator);
+    if (!english
+        && qtTranslator.load(QStringLiteral("qt_") + code,
+                             QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&qtTranslator);
     QCoreApplication::installTranslator(&translator);
     // Installing only posts the language change to the windows: deliver it now, so that a window
     // built in French is complete in French when it is first shown, not one event later.

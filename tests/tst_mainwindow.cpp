@@ -137,8 +137,8 @@ private slots:
     void checkBoxesEnableTheirWidgets_data();
     void checkBoxesEnableTheirWidgets();
     void resetSetsBothSizesTo23();
-    void locationChangesTheFolderButNotTheButtons_data();
-    void locationChangesTheFolderButNotTheButtons();
+    void locationRechecksTheButtons_data();
+    void locationRechecksTheButtons();
     void cancelledLocationChangesNothing();
     void browseDialogs_data();
     void browseDialogs();
@@ -294,29 +294,37 @@ void tst_MainWindow::resetSetsBothSizesTo23()
     QCOMPARE(height->value(), 23);
 }
 
-void tst_MainWindow::locationChangesTheFolderButNotTheButtons_data()
+void tst_MainWindow::locationRechecksTheButtons_data()
 {
     QTest::addColumn<QString>("before");
     QTest::addColumn<QString>("chosen");
-    QTest::addColumn<bool>("levelFoundBefore");
+    QTest::addColumn<bool>("emptyLevel");
+    QTest::addColumn<bool>("game");
+    QTest::addColumn<bool>("editor");
 
-    QTest::newRow("the buttons stay disabled when the level file appears")
+    QTest::newRow("a first run's choice of the folder with the level enables both")
         << ""
-        << "<root>/Game" << false;
-    QTest::newRow("the buttons stay enabled when the level file disappears")
+        << "<root>/Game" << false << true << true;
+    QTest::newRow("a folder without the level disables both")
         << "<root>/Game"
-        << "<root>/Empty" << true;
+        << "<root>/Empty" << false << false << false;
+    QTest::newRow("a folder without the level leaves the editor to an empty level")
+        << "<root>/Game"
+        << "<root>/Empty" << true << false << true;
 }
 
-void tst_MainWindow::locationChangesTheFolderButNotTheButtons()
+void tst_MainWindow::locationRechecksTheButtons()
 {
     QFETCH(QString, before);
     QFETCH(QString, chosen);
-    QFETCH(bool, levelFoundBefore);
+    QFETCH(bool, emptyLevel);
+    QFETCH(bool, game);
+    QFETCH(bool, editor);
 
     Launcher launcher({{QStringLiteral("gameMainFolder"), fill(before)},
-                       {QStringLiteral("levelFile"), QStringLiteral("levels/a.lvl")}});
-    QCOMPARE(launcher.gameEnabled(), levelFoundBefore);
+                       {QStringLiteral("levelFile"), QStringLiteral("levels/a.lvl")},
+                       {QStringLiteral("emptyLevel"), emptyLevel}});
+    QCOMPARE(launcher.gameEnabled(), !before.isEmpty());
 
     const auto location = launcher.answerDialog(QStringLiteral("actionLocation"), fill(chosen));
     QVERIFY(location.shown);
@@ -324,16 +332,12 @@ void tst_MainWindow::locationChangesTheFolderButNotTheButtons()
     if (!before.isEmpty())
         QCOMPARE(location.directory, fill(before));
 
-    QCOMPARE(launcher.gameEnabled(), levelFoundBefore);
-    QCOMPARE(launcher.editorEnabled(), levelFoundBefore);
+    QCOMPARE(launcher.gameEnabled(), game);
+    QCOMPARE(launcher.editorEnabled(), editor);
     QCOMPARE(launcher.levelEdit()->text(), QStringLiteral("levels/a.lvl"));
-
-    // The new folder is where the dialogs open and what the level text is looked up under.
+    // The new folder is where the dialogs open.
     QCOMPARE(launcher.answerDialogAt(QStringLiteral("actionLocation"), QString()), fill(chosen));
     QCOMPARE(launcher.answerDialogAt(QStringLiteral("browseButton"), QString()), fill(chosen));
-    launcher.typeLevel(QStringLiteral("levels/a.lvl"));
-    QCOMPARE(launcher.gameEnabled(), !levelFoundBefore);
-    QCOMPARE(launcher.editorEnabled(), !levelFoundBefore);
 }
 
 void tst_MainWindow::cancelledLocationChangesNothing()

@@ -138,10 +138,11 @@ void MainWindow::on_actionLocation_triggered()
         this, tr("Choose the game main folder"), gameMainFolder, QFileDialog::ShowDirsOnly);
     if (folder.isEmpty())
         return;
-    // The launch buttons keep their state until the level text changes or the empty-level box
-    // is toggled.
     gameMainFolder = folder;
     lastBrowsePath = folder;
+    // The level text is looked up under the new folder: the buttons tell at once whether it is
+    // there.
+    on_browseEdit_textChanged(browseEdit->text());
 }
 
 void MainWindow::on_emptyLevelBox_toggled(bool state)

@@ -554,35 +554,50 @@ void tst_Language::fileDialogs()
 void tst_Language::launchError_data()
 {
     QTest::addColumn<bool>("french");
+    QTest::addColumn<bool>("programThere");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("firstLine");
     QTest::addColumn<QString>("cannotFind");
+    QTest::addColumn<QString>("reason");
 
-    QTest::newRow("in English") << false << "Game launching error"
+    QTest::newRow("in English") << false << false << "Game launching error"
                                 << "Failed to launch the game, please check the game location"
-                                << "Cannot found : ";
+                                << "Cannot found : " << QString();
     // The French label has no blank before the path.
     QTest::newRow("in French")
-        << true << "Erreur de lancement du jeu"
+        << true << false << "Erreur de lancement du jeu"
         << "Impossible de lancer le jeu, veuillez vérifier l'emplacement du jeu"
-        << "Impossible de trouver :";
+        << "Impossible de trouver :" << QString();
+    QTest::newRow("in French, for a program that does not start")
+        << true << true << "Erreur de lancement du jeu"
+        << "Impossible de lancer le jeu, veuillez vérifier l'emplacement du jeu"
+        << "Impossible de trouver :"
+        << "Raison : ";
 }
 
 void tst_Language::launchError()
 {
     QFETCH(bool, french);
+    QFETCH(bool, programThere);
     QFETCH(QString, title);
     QFETCH(QString, firstLine);
     QFETCH(QString, cannotFind);
+    QFETCH(QString, reason);
 
     TestSupport::ScopedWorkingDirectory dir;
     QFile level(dir.filePath(QStringLiteral("level.txt")));
     QVERIFY(level.open(QIODevice::WriteOnly));
     level.close();
+    if (programThere) {
+        // Without any execute permission: not even root can run it.
+        QFile program(dir.filePath(QStringLiteral("Tallowick.exe")));
+        QVERIFY(program.open(QIODevice::WriteOnly));
+        QVERIFY(program.setPermissions(QFile::ReadOwner | QFile::WriteOwner));
+    }
     MainWindow window;
     if (french)
         QVERIFY(switchLanguage(window, "actionFrench", frenchTitle));
-    // An existing level enables the game button; no game program lies in the folder.
+    // An existing level enables the game button.
     window.findChild<QLineEdit *>(QStringLiteral("browseEdit"))
         ->setText(QStringLiteral("level.txt"));
     auto *gameButton = window.findChild<QPushButton *>(QStringLiteral("gameButton"));
@@ -598,8 +613,13 @@ void tst_Language::launchError()
     gameButton->click();
     QVERIFY(*handled);
     QCOMPARE(shownTitle, title);
-    QCOMPARE(shownText, firstLine + QStringLiteral("<br />") + cannotFind + QDir::currentPath()
-                            + QStringLiteral("/Tallowick.exe"));
+    const QString twoLines = firstLine + QStringLiteral("<br />") + cannotFind + QDir::currentPath()
+                             + QStringLiteral("/Tallowick.exe");
+    if (reason.isNull())
+        QCOMPARE(shownText, twoLines);
+    else
+        QVERIFY2(shownText.startsWith(twoLines + QStringLiteral("<br />") + reason),
+                 qPrintable(shownText));
 }
 
 void tst_Language::toolkitTextsFollowTheChosenLanguage_data()

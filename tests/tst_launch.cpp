@@ -18,6 +18,8 @@
 #include <QTextDocument>
 #include <QTimer>
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
 
 class tst_Launch : public QObject
@@ -362,27 +364,56 @@ void tst_Launch::twoClicksStartTwoProcesses()
         QCOMPARE(arguments(start), gameBase);
 }
 
+enum class Program { Missing, NotExecutable, NotAProgram, Folder };
+Q_DECLARE_METATYPE(Program)
+
 void tst_Launch::failedStart_data()
 {
     QTest::addColumn<QString>("folderName"); // empty: no game main folder
     QTest::addColumn<QString>("button");
+    QTest::addColumn<Program>("program");
+    QTest::addColumn<int>("reason"); // the system's error for a program that is there
 
-    QTest::newRow("a folder without the game, its markup-like name shown as named") << "a<b>&c"
-                                                                                    << "gameButton";
-    QTest::newRow("no game folder and no game in the launcher's folder") << ""
-                                                                         << "editorButton";
+    QTest::newRow("a folder without the game, its markup-like name shown as named")
+        << "a<b>&c"
+        << "gameButton" << Program::Missing << 0;
+    QTest::newRow("no game folder and no game in the launcher's folder")
+        << ""
+        << "editorButton" << Program::Missing << 0;
+    QTest::newRow("a game that is not executable, in a folder with a markup-like name")
+        << "<i>x</i> & co"
+        << "gameButton" << Program::NotExecutable << EACCES;
+    QTest::newRow("a game that is no program") << "game"
+                                               << "editorButton" << Program::NotAProgram << ENOEXEC;
+    QTest::newRow("a folder in the place of the game") << "game"
+                                                       << "gameButton" << Program::Folder << EACCES;
 }
 
-// The error box names the program it looked for; nothing else changes.
+// The error box names the program it looked for and, when that is there but does not start, the
+// system's reason; nothing else changes.
 void tst_Launch::failedStart()
 {
     QFETCH(QString, folderName);
     QFETCH(QString, button);
+    QFETCH(Program, program);
+    QFETCH(int, reason);
 
     Launcher launcher(folderName, {{"useLes", true}, {"lesFile", "les/a.xml"}}, false);
     QVERIFY(launcher.isValid());
-    const QString program =
+    const QString programPath =
         (folderName.isEmpty() ? QDir::currentPath() : launcher.gameFolder) + "/Tallowick.exe";
+    if (program == Program::Folder) {
+        QVERIFY(QDir().mkpath(programPath));
+    } else if (program != Program::Missing) {
+        QFile file(programPath);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("neither a script nor a program\n");
+        file.close();
+        // Even root cannot run a file without any execute permission.
+        QVERIFY(file.setPermissions(program == Program::NotExecutable
+                                        ? QFile::ReadOwner | QFile::WriteOwner
+                                        : file.permissions() | QFile::ExeOwner));
+    }
     QFile ini(launcher.cwd.filePath(QStringLiteral("settings.ini")));
     QVERIFY(ini.open(QIODevice::ReadOnly));
     const QByteArray savedBefore = ini.readAll();
@@ -403,10 +434,20 @@ void tst_Launch::failedStart()
     QVERIFY(*handled);
 
     QCOMPARE(title, QStringLiteral("Game launching error"));
-    QCOMPARE(text, "Failed to launch the game, please check the game location<br />Cannot found : "
-                       + program.toHtmlEscaped());
-    QCOMPARE(shown, "Failed to launch the game, please check the game location\nCannot found : "
-                        + program);
+    const QString twoLines =
+        "Failed to launch the game, please check the game location<br />Cannot found : "
+        + programPath.toHtmlEscaped();
+    if (program == Program::Missing) {
+        QCOMPARE(text, twoLines);
+    } else {
+        QVERIFY2(text.startsWith(twoLines + "<br />Reason : "), qPrintable(text));
+        QVERIFY2(text.endsWith(QString::fromLocal8Bit(std::strerror(reason))), qPrintable(text));
+    }
+    // As the box renders it: the markup-like folder name reads as named.
+    const QStringList lines = shown.split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), program == Program::Missing ? 2 : 3);
+    QCOMPARE(lines.at(0), "Failed to launch the game, please check the game location");
+    QCOMPARE(lines.at(1), "Cannot found : " + programPath);
     QCOMPARE(buttons, QMessageBox::Ok);
     QCOMPARE(parent, launcher.window.get());
 

@@ -313,5 +313,9 @@
         <source>The script could not be written to %1.</source>
         <translation>Le script n&apos;a pas pu être écrit dans %1.</translation>
     </message>
+    <message>
+        <source>Reason : </source>
+        <translation>Raison : </translation>
+    </message>
 </context>
 </TS>

@@ -7,6 +7,7 @@
 #include "launcharguments.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QProcess>
 
@@ -50,10 +51,18 @@ MainWindow::LaunchCommand MainWindow::launchCommand(bool game) const
 void MainWindow::launch_TLW(bool game)
 {
     const LaunchCommand command = launchCommand(game);
-    if (QProcess::startDetached(command.program, command.arguments, command.workingDirectory))
+    QProcess process;
+    process.setProgram(command.program);
+    process.setArguments(command.arguments);
+    process.setWorkingDirectory(command.workingDirectory);
+    if (process.startDetached())
         return;
-    QMessageBox::critical(this, tr("Game launching error"),
-                          tr("Failed to launch the game, please check the game location")
-                              + QStringLiteral("<br />") + tr("Cannot found : ")
-                              + command.program.toHtmlEscaped());
+    QString text = tr("Failed to launch the game, please check the game location")
+                   + QStringLiteral("<br />") + tr("Cannot found : ")
+                   + command.program.toHtmlEscaped();
+    // A program that is there but does not start (not executable, not a program, a folder): the
+    // system's reason tells the user what to mend.
+    if (QFileInfo::exists(command.program))
+        text += QStringLiteral("<br />") + tr("Reason : ") + process.errorString().toHtmlEscaped();
+    QMessageBox::critical(this, tr("Game launching error"), text);
 }

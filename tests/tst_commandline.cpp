@@ -260,11 +260,11 @@ void tst_CommandLine::scriptAndCopyStartWhatAClickStarts()
     QVERIFY(runScript.waitForFinished());
     QCOMPARE(runScript.exitCode(), 0);
 
-    // The copied line, run where a launch runs.
+    // The copied line, pasted into a shell started elsewhere, finds its way there too.
     QGuiApplication::clipboard()->clear();
     chooseFromContextMenu(button, copyText);
     QProcess runLine;
-    runLine.setWorkingDirectory(folder);
+    runLine.setWorkingDirectory(elsewhere.path());
     runLine.start(QStringLiteral("sh"),
                   {QStringLiteral("-c"), QGuiApplication::clipboard()->text()});
     QVERIFY(runLine.waitForFinished());

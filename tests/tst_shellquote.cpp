@@ -96,6 +96,10 @@ void tst_ShellQuote::posixCommandLineAndScript()
     // Bare, it would be a variable assignment.
     QCOMPARE(posixShellCommandLine(QStringLiteral("a=b/Tallowick.exe"), {}),
              QStringLiteral("'a=b/Tallowick.exe'"));
+    QCOMPARE(posixShellCommandLineIn(QStringLiteral("/games/T 1"),
+                                     QStringLiteral("/games/T 1/Tallowick.exe"), arguments),
+             QStringLiteral("cd -- '/games/T 1' && '/games/T 1/Tallowick.exe' -LE "
+                            "'-level=my level.txt'"));
 
     QCOMPARE(posixShellScript(QStringLiteral("/games/T 1"),
                               QStringLiteral("/games/T 1/Tallowick.exe"), arguments),
@@ -151,6 +155,11 @@ void tst_ShellQuote::windowsCommandLine()
              QStringLiteral(R"("C:\Program Files\T\Tallowick.exe" -LE "-level=a b/c.txt")"));
     QCOMPARE(::windowsCommandLine(QStringLiteral("C:/T/Tallowick.exe"), {QString()}),
              QStringLiteral(R"(C:\T\Tallowick.exe "")"));
+    // Onto the game's drive too.
+    QCOMPARE(windowsCommandLineIn(QStringLiteral("D:/Games/T 1"),
+                                  QStringLiteral("D:/Games/T 1/Tallowick.exe"),
+                                  {QStringLiteral("-LE")}),
+             QStringLiteral(R"(cd /d "D:\Games\T 1" && "D:\Games\T 1\Tallowick.exe" -LE)"));
 }
 
 void tst_ShellQuote::batchLine_data()

@@ -18,6 +18,17 @@ QString toBackslashes(QString path)
     return path.replace(QLatin1Char('/'), QLatin1Char('\\'));
 }
 
+QString posixChangeDirectory(const QString &folder)
+{
+    return QLatin1String("cd -- ") + quotePosixShellWord(folder);
+}
+
+// Also to another drive.
+QString windowsChangeDirectory(const QString &folder)
+{
+    return QLatin1String("cd /d \"") + toBackslashes(folder) + QLatin1Char('"');
+}
+
 } // namespace
 
 QString quotePosixShellWord(const QString &argument)
@@ -42,6 +53,13 @@ QString posixShellCommandLine(const QString &program, const QStringList &argumen
     return line;
 }
 
+QString posixShellCommandLineIn(const QString &workingDirectory, const QString &program,
+                                const QStringList &arguments)
+{
+    return posixChangeDirectory(workingDirectory) + QLatin1String(" && ")
+           + posixShellCommandLine(program, arguments);
+}
+
 QString posixShellScript(const QString &workingDirectory, const QString &program,
                          const QStringList &arguments)
 {
@@ -49,7 +67,7 @@ QString posixShellScript(const QString &workingDirectory, const QString &program
     // same file as "-x".
     const QString runnable =
         program.startsWith(QLatin1Char('-')) ? QLatin1String("./") + program : program;
-    return QLatin1String("#!/bin/sh\ncd -- ") + quotePosixShellWord(workingDirectory)
+    return QLatin1String("#!/bin/sh\n") + posixChangeDirectory(workingDirectory)
            + QLatin1String(" || exit 1\nexec ") + posixShellCommandLine(runnable, arguments)
            + QLatin1Char('\n');
 }
@@ -93,6 +111,13 @@ QString windowsCommandLine(const QString &program, const QStringList &arguments)
     return line;
 }
 
+QString windowsCommandLineIn(const QString &workingDirectory, const QString &program,
+                             const QStringList &arguments)
+{
+    return windowsChangeDirectory(workingDirectory) + QLatin1String(" && ")
+           + windowsCommandLine(program, arguments);
+}
+
 // cmd.exe reads a batch line before the program sees it: it expands "%" everywhere, and outside
 // double quotes it takes ^ & | < > ( ) as its own operators. It tracks double quotes naively,
 // toggling at each one, also at one that the C runtime rules escape as \"; the walk below
@@ -120,8 +145,7 @@ QString escapeForBatchFile(const QString &commandLine)
 QString batchScript(const QString &workingDirectory, const QString &program,
                     const QStringList &arguments)
 {
-    const QString changeDirectory = escapeForBatchFile(
-        QLatin1String("cd /d \"") + toBackslashes(workingDirectory) + QLatin1Char('"'));
+    const QString changeDirectory = escapeForBatchFile(windowsChangeDirectory(workingDirectory));
     const QString run = escapeForBatchFile(windowsCommandLine(program, arguments));
     if (changeDirectory.isNull() || run.isNull())
         return QString();

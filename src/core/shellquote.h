@@ -15,6 +15,11 @@ QString quotePosixShellWord(const QString &argument);
 // The program followed by its arguments, each quoted as above, separated by blanks.
 QString posixShellCommandLine(const QString &program, const QStringList &arguments);
 
+// The command line for a shell started anywhere: changes into `workingDirectory` and runs the
+// program only when that worked (cd -- <folder> && <command line>).
+QString posixShellCommandLineIn(const QString &workingDirectory, const QString &program,
+                                const QStringList &arguments);
+
 // A script for sh that changes into `workingDirectory` (giving up if it cannot) and then replaces
 // itself with the program.
 QString posixShellScript(const QString &workingDirectory, const QString &program,
@@ -31,6 +36,11 @@ QString quoteWindowsArgument(const QString &argument);
 // by its arguments quoted as above, separated by blanks. The arguments keep their slashes: the game
 // gets them as a launch passes them.
 QString windowsCommandLine(const QString &program, const QStringList &arguments);
+
+// The same for cmd.exe: cd /d "<folder>" && <command line>, the folder with backslashes (a Windows
+// path cannot hold a double quote).
+QString windowsCommandLineIn(const QString &workingDirectory, const QString &program,
+                             const QStringList &arguments);
 
 // A command line as one line of a batch file, so that cmd.exe hands the program that very line:
 // "%" doubled, and ^ & | < > ( ) escaped with ^ where cmd sees them outside double quotes. A null

@@ -33,10 +33,14 @@ void MainWindow::addCommandLineMenu(QPushButton *button, bool game)
             [this, button, game](const QPoint &position) {
                 QMenu commandMenu(this);
                 commandMenu.addAction(tr("Copy command line"), this, [this, game] {
+                    // Like the script, it changes into the folder where a launch runs, as it is
+                    // pasted anywhere.
                     const LaunchCommand command = launchCommand(game);
+                    const QString &folder = command.workingDirectory;
                     QGuiApplication::clipboard()->setText(
-                        batchFiles ? windowsCommandLine(command.program, command.arguments)
-                                   : posixShellCommandLine(command.program, command.arguments));
+                        batchFiles
+                            ? windowsCommandLineIn(folder, command.program, command.arguments)
+                            : posixShellCommandLineIn(folder, command.program, command.arguments));
                 });
                 commandMenu.addAction(tr("Save as script…"), this,
                                       [this, game] { saveCommandLineScript(game); });

@@ -6,12 +6,14 @@ set(CPACK_PACKAGE_NAME tallowick-launcher)
 set(CPACK_PACKAGE_VENDOR "The Tallowick developers")
 set(CPACK_PACKAGE_CONTACT "The Tallowick developers <launcher@tallowick.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
+# The long description, wrapped for the package managers that show it as it is written.
 set(CPACK_PACKAGE_DESCRIPTION
-    "In one small window you choose how the game Tallowick starts: the game folder, a level, the "
-    "numbers of cats, random walls and lives, the level editor's options, a few global switches "
-    "and an ordered list of mods. Then one click starts the game or its level editor. Every "
-    "choice is kept for the next time, and the window speaks English or French.")
-string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
+    "In one small window you choose how the game Tallowick starts: the game"
+    "folder, a level, the numbers of cats, random walls and lives, the level"
+    "editor's options, a few global switches and an ordered list of mods. Then"
+    "one click starts the game or its level editor. Every choice is kept for the"
+    "next time, and the window speaks English or French.")
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_RESOURCE_FILE_README ${PROJECT_SOURCE_DIR}/README.md)
 set(CPACK_STRIP_FILES ON)
@@ -21,7 +23,8 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
     list(APPEND CPACK_GENERATOR DEB)
 endif()
 
-# Debian: installed under /usr, named tallowick-launcher_<version>_<architecture>.deb.
+# Debian: installed under /usr, named tallowick-launcher_<version>_<architecture>.deb, in the
+# section games with its programs in /usr/games.
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)

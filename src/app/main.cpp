@@ -6,6 +6,9 @@
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    // The desktop entry's name: the window's application id under Wayland, by which docks find
+    // the entry and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral(LAUNCHER_DESKTOP_ID));
     // Ended from outside (kill, shutdown, a closed terminal), the launcher closes as on Quit, so
     // that the choices of the run are saved and the exit code is 0.
     TerminationSignals terminationSignals;

@@ -1,19 +1,25 @@
 #!/usr/bin/env python3
 """Check what the launcher installs on Linux, straight from the install rules and as a .deb.
 
-    check_install.py tree --cmake CMAKE --build DIR --source DIR --version V --homepage URL [--config C]
-    check_install.py deb  --cpack CPACK --build DIR --source DIR --version V --homepage URL [--config C]
+    check_install.py tree      --cmake CMAKE --build DIR --source DIR --version V --homepage URL [--config C]
+    check_install.py deb       --cpack CPACK --build DIR --source DIR --version V --homepage URL [--config C]
+    check_install.py uninstall --cmake CMAKE --build DIR --source DIR --version V --homepage URL [--config C]
 
 "tree" runs `cmake --install` into a temporary DESTDIR under the prefix /usr, checks that exactly
 the expected files are there, validates the desktop entry and the software-centre metadata with
 the freedesktop tools, and checks that the two agree with each other, with the installed files
 and with the CMake project (version, homepage) and that the screenshots they name exist.
-"deb" runs `cpack -G DEB` into a temporary folder and checks the package's fields and contents.
+"deb" runs `cpack -G DEB` into a temporary folder, checks the package's fields and contents and
+has lintian find neither errors nor warnings in it; in an optimised configuration it also checks
+that the program is hardened (BIND_NOW, RELRO, PIE, stack protector).
+"uninstall" installs twice into a temporary prefix that already holds files and folders, runs
+the uninstall script as the README says and checks that exactly what was there before remains.
 Only the Python 3 standard library is used, besides the tools named in tools/deps.sh.
 """
 
 import argparse
 import configparser
+import gzip
 import os
 import re
 import shutil
@@ -28,15 +34,22 @@ PACKAGE = "tallowick-launcher"
 ICON_SIZES = (16, 32, 48, 128, 256)
 
 # Files under the installation prefix.
+PROGRAM = "games/tallowick-launcher"
+WRAPPER = "games/tallowick-launcher-desktop"
+MAN_PAGE = "share/man/man6/tallowick-launcher.6.gz"
+WRAPPER_MAN_PAGE = "share/man/man6/tallowick-launcher-desktop.6.gz"
 EXPECTED_FILES = sorted(
-    ["bin/tallowick-launcher",
+    [PROGRAM, WRAPPER, MAN_PAGE, WRAPPER_MAN_PAGE,
      "share/applications/%s.desktop" % APP_ID,
      "share/metainfo/%s.metainfo.xml" % APP_ID,
      "share/icons/hicolor/scalable/apps/%s.svg" % APP_ID,
      "share/doc/%s/LICENSE" % PACKAGE,
-     "share/doc/%s/README.md" % PACKAGE]
+     "share/doc/%s/README.md" % PACKAGE,
+     "share/doc/%s/copyright" % PACKAGE,
+     "share/doc/%s/changelog.gz" % PACKAGE]
     + ["share/icons/hicolor/%dx%d/apps/%s.png" % (s, s, APP_ID) for s in ICON_SIZES]
 )
+OPTIMISED_CONFIGS = ("Release", "RelWithDebInfo", "MinSizeRel")
 
 # The tools and the package that brings each.
 TOOLS = {
@@ -45,6 +58,8 @@ TOOLS = {
     "dpkg-deb": "dpkg",
     "dpkg-shlibdeps": "dpkg-dev",
     "file": "file",  # cpack's Debian generator sorts the files with it
+    "lintian": "lintian",
+    "readelf": "binutils",
 }
 
 
@@ -73,12 +88,23 @@ def require_tools(*names):
         sys.exit("FAIL: missing %s; tools/deps.sh installs them" % ", ".join(missing))
 
 
-def files_under(root):
+def files_under(root, folders=False):
     found = []
-    for folder, _, names in os.walk(root):
-        for name in names:
+    for folder, subfolders, names in os.walk(root):
+        for name in names + (subfolders if folders else []):
             found.append(os.path.relpath(os.path.join(folder, name), root))
     return sorted(found)
+
+
+def install(args, prefix, destdir=None):
+    command = [args.cmake, "--install", args.build, "--prefix", prefix]
+    if args.config:
+        command += ["--config", args.config]
+    env = dict(os.environ)
+    env.pop("DESTDIR", None)
+    if destdir:
+        env["DESTDIR"] = destdir
+    run(command, env=env)
 
 
 def png_size(path):
@@ -92,16 +118,18 @@ def png_size(path):
 def check_tree(args, checks):
     require_tools("desktop-file-validate", "appstreamcli")
     with tempfile.TemporaryDirectory() as destdir:
-        command = [args.cmake, "--install", args.build, "--prefix", "/usr"]
-        if args.config:
-            command += ["--config", args.config]
-        run(command, env=dict(os.environ, DESTDIR=destdir))
+        install(args, "/usr", destdir)
         prefix = os.path.join(destdir, "usr")
         checks.expect(files_under(destdir) == ["usr/" + f for f in EXPECTED_FILES],
                       "installed files %s, expected under usr/: %s"
                       % (files_under(destdir), EXPECTED_FILES))
-        program = os.path.join(prefix, "bin", "tallowick-launcher")
-        checks.expect(os.access(program, os.X_OK), "bin/tallowick-launcher is not executable")
+        for program in (PROGRAM, WRAPPER):
+            checks.expect(os.access(os.path.join(prefix, program), os.X_OK),
+                          "%s is not executable" % program)
+        checks.expect(os.readlink(os.path.join(prefix, WRAPPER_MAN_PAGE))
+                      == os.path.basename(MAN_PAGE),
+                      "%s does not link to the launcher's page" % WRAPPER_MAN_PAGE)
+        check_changelog(os.path.join(prefix, "share/doc/%s/changelog.gz" % PACKAGE), args, checks)
         for size in ICON_SIZES:
             icon = os.path.join(prefix, "share/icons/hicolor/%dx%d/apps/%s.png" % (size, size, APP_ID))
             if os.path.exists(icon):
@@ -114,21 +142,20 @@ def check_tree(args, checks):
             return
         run(["desktop-file-validate", desktop_path])
         run(["appstreamcli", "validate", "--no-net", "--pedantic", metainfo_path])
-        check_desktop_entry(desktop_path, prefix, checks)
+        check_desktop_entry(desktop_path, destdir, checks)
         check_metainfo(metainfo_path, args, checks)
 
 
-def check_desktop_entry(path, prefix, checks):
+def check_desktop_entry(path, destdir, checks):
     entry = configparser.RawConfigParser(interpolation=None, strict=True)
     entry.optionxform = str
     entry.read(path, encoding="utf-8")
     section = entry["Desktop Entry"]
-    program = section.get("Exec", "").split()[0:1]
-    checks.expect(program == ["tallowick-launcher"] and
-                  os.path.exists(os.path.join(prefix, "bin", program[0])),
-                  "Exec=%s does not start the installed launcher" % section.get("Exec"))
+    # Installed under the prefix /usr, the path needs no quoting.
+    checks.expect(section.get("Exec") == "/usr/" + WRAPPER,
+                  "Exec=%s does not start the installed wrapper" % section.get("Exec"))
     icon = section.get("Icon", "")
-    checks.expect(os.path.exists(os.path.join(prefix, "share/icons/hicolor/scalable/apps",
+    checks.expect(os.path.exists(os.path.join(destdir, "usr/share/icons/hicolor/scalable/apps",
                                               icon + ".svg")),
                   "Icon=%s is not an installed icon name" % icon)
     checks.expect("Game" in section.get("Categories", "").split(";"),
@@ -165,8 +192,43 @@ def check_metainfo(path, args, checks):
                           "screenshot %s is not in the repository" % relative)
 
 
+def check_changelog(path, args, checks):
+    """The change log that Debian wants of a native package: its newest entry is this version."""
+    with gzip.open(path, "rt", encoding="utf-8") as changelog:
+        first = changelog.readline()
+    match = re.match(r"%s \(([^)]+)\) " % PACKAGE, first)
+    checks.expect(match and match.group(1) == args.version,
+                  "the change log's newest entry is %r, the CMake project is %s"
+                  % (first.strip(), args.version))
+
+
+def check_hardening(program, checks):
+    """What the toolchain's hardening leaves in an executable, as readelf shows it."""
+    header = run(["readelf", "--file-header", "--program-headers", "--dynamic", "--wide",
+                  program])
+    symbols = run(["readelf", "--dyn-syms", "--wide", program])
+    checks.expect(re.search(r"Type:\s+DYN", header), "the program is not position-independent")
+    checks.expect("GNU_RELRO" in header, "the program has no RELRO segment")
+    checks.expect(re.search(r"\(FLAGS\)\s.*BIND_NOW", header) or
+                  re.search(r"\(FLAGS_1\)\s.*\bNOW\b", header), "the program lacks BIND_NOW")
+    checks.expect("__stack_chk_fail" in symbols, "the program has no stack protector")
+
+
+def check_lintian(deb, checks):
+    """Lintian's errors and warnings (informational tags are not counted)."""
+    result = subprocess.run(["lintian", "--no-tag-display-limit", deb],
+                            capture_output=True, text=True)
+    found = [line for line in result.stdout.splitlines() if re.match(r"[EW]: ", line)]
+    checks.expect(result.returncode in (0, 1) and not found,
+                  "lintian (exit code %d):\n%s" % (result.returncode,
+                                                   (result.stdout + result.stderr).strip()))
+    if not found:
+        print("lintian: 0 errors, 0 warnings")
+
+
 def check_deb(args, checks):
-    require_tools("dpkg-deb", "dpkg-shlibdeps", "file", "desktop-file-validate", "appstreamcli")
+    require_tools("dpkg-deb", "dpkg-shlibdeps", "file", "desktop-file-validate", "appstreamcli",
+                  "lintian", "readelf")
     with tempfile.TemporaryDirectory() as folder:
         command = [args.cpack, "-G", "DEB", "-B", folder,
                    "--config", os.path.join(args.build, "CPackConfig.cmake")]
@@ -199,14 +261,16 @@ def check_deb(args, checks):
 
         contents = {}
         for line in run(["dpkg-deb", "-c", deb]).splitlines():
-            mode, path = line.split()[0], line.split()[-1]
+            fields = line.split(None, 5)
+            mode, path = fields[0], fields[5].split(" -> ")[0]
             if not mode.startswith("d"):
                 contents[os.path.normpath(path)] = mode
         expected = ["usr/" + f for f in EXPECTED_FILES]
         checks.expect(sorted(contents) == expected,
                       "package files %s, expected %s" % (sorted(contents), expected))
-        checks.expect(contents.get("usr/bin/tallowick-launcher", "").startswith("-rwxr-xr-x"),
-                      "usr/bin/tallowick-launcher is not an executable file in the package")
+        for program in (PROGRAM, WRAPPER):
+            checks.expect(contents.get("usr/" + program, "").startswith("-rwxr-xr-x"),
+                          "usr/%s is not an executable file in the package" % program)
 
         # What the package unpacks must pass the same validators as the install tree.
         unpacked = os.path.join(folder, "unpacked")
@@ -215,11 +279,46 @@ def check_deb(args, checks):
              os.path.join(unpacked, "usr/share/applications/%s.desktop" % APP_ID)])
         run(["appstreamcli", "validate", "--no-net", "--pedantic",
              os.path.join(unpacked, "usr/share/metainfo/%s.metainfo.xml" % APP_ID)])
+        if args.config in OPTIMISED_CONFIGS:
+            check_hardening(os.path.join(unpacked, "usr", PROGRAM), checks)
+        check_lintian(deb, checks)
+
+
+def check_uninstall(args, checks):
+    """The README's uninstall after two installs leaves the prefix as it was before them."""
+    record = os.path.join(args.build, "install_record.txt")
+    kept = record + ".kept-by-test"
+    with tempfile.TemporaryDirectory() as work:
+        prefix = os.path.join(work, "prefix")
+        # What a prefix may hold before: shared folders with others' files, an empty folder.
+        os.makedirs(os.path.join(prefix, "share/applications"))
+        os.makedirs(os.path.join(prefix, "games"))
+        open(os.path.join(prefix, "share/applications/other.desktop"), "w").close()
+        before = files_under(work, folders=True)
+        # The build's own record, of an install someone made from it, is kept aside.
+        if os.path.exists(record):
+            os.replace(record, kept)
+        try:
+            install(args, prefix)
+            install(args, prefix)
+            installed = files_under(prefix)
+            checks.expect(all(f in installed for f in EXPECTED_FILES),
+                          "the install lacks %s" % sorted(set(EXPECTED_FILES) - set(installed)))
+            run([args.cmake, "-P", os.path.join(args.build, "cmake_uninstall.cmake")])
+            checks.expect(not os.path.exists(record), "the uninstall kept its record")
+        finally:
+            if os.path.exists(record):
+                os.remove(record)
+            if os.path.exists(kept):
+                os.replace(kept, record)
+        after = files_under(work, folders=True)
+        checks.expect(after == before, "after the uninstall: %s, before the install: %s"
+                      % (after, before))
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("what", choices=("tree", "deb"))
+    parser.add_argument("what", choices=("tree", "deb", "uninstall"))
     parser.add_argument("--cmake", default="cmake")
     parser.add_argument("--cpack", default="cpack")
     parser.add_argument("--build", required=True)
@@ -229,7 +328,7 @@ def main():
     parser.add_argument("--config", default="")
     args = parser.parse_args()
     checks = Checks()
-    (check_tree if args.what == "tree" else check_deb)(args, checks)
+    {"tree": check_tree, "deb": check_deb, "uninstall": check_uninstall}[args.what](args, checks)
     for failure in checks.failures:
         print("FAIL:", failure)
     if checks.failures:

@@ -4,13 +4,13 @@
 
 # Packages for building the launcher.
 LAUNCHER_BUILD_PACKAGES=(
-    cmake g++ make
+    cmake g++ make ninja-build
     qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools qt6-translations-l10n libgl-dev
 )
 # Packages the test suite uses besides.
 LAUNCHER_TEST_PACKAGES=(
     xvfb xauth xdotool
-    desktop-file-utils appstream dpkg-dev file binutils-mingw-w64-x86-64 python3
+    desktop-file-utils appstream dpkg-dev file lintian binutils-mingw-w64-x86-64 python3
     clang libclang-rt-dev
     locales
 )
@@ -26,11 +26,11 @@ This is not a Debian or Ubuntu system, so nothing was installed. Install by hand
     (Fedora: qt6-qtbase-devel qt6-qttools-devel qt6-linguist; Arch: qt6-base qt6-tools;
      macOS with Homebrew: qt cmake; Windows: the Qt online installer with CMake and Ninja);
   - for the tests: Python 3; the fr_FR.UTF-8 locale (the tests that need it skip without it);
-    Xvfb and xdotool (the check that quits a real window);
-    desktop-file-utils, AppStream's appstreamcli, dpkg-dev and file (the install and package
-    checks, Linux only); the MinGW-w64 binutils' windres (the Windows icon check, skipped
-    without it); clang with its sanitizer and libFuzzer runtimes (the fuzzing stage, skipped
-    without clang++).
+    Xvfb and xdotool (the checks that start a real window);
+    desktop-file-utils, AppStream's appstreamcli, dpkg-dev, file and lintian (the install and
+    package checks, Linux only); Ninja (the multi-configuration build); the MinGW-w64
+    binutils' windres (the Windows icon check, skipped without it); clang with its sanitizer
+    and libFuzzer runtimes (the fuzzing stage, skipped without clang++).
 TXT
 }
 

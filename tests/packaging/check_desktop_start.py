@@ -6,9 +6,10 @@
 Installs the build into a temporary DESTDIR under a prefix whose name needs quoting on an Exec
 line, reads the desktop entry's Exec line, and runs it as a normal user (nobody when run as root)
 from the working folder "/", with HOME and XDG_CONFIG_HOME in a temporary folder, under an X
-server of its own (xvfb-run). Ctrl+Q closes the window. The first close must write
+server of its own. Ctrl+Q closes the window. The first close must write
 "settings.ini" into the user's folder for the launcher, with no warning, and the launcher must
-end with exit code 0. One run per way of naming that folder.
+end with exit code 0. One run per way of naming that folder, and one where the folder cannot be
+made: the launcher starts all the same and warns at close that it could not save.
 Exit code 0 when every run passes, 1 on a failure, 77 (skipped) when there is no X server,
 xdotool or normal user to run it with.
 """
@@ -31,10 +32,10 @@ WARNING_TITLE = "Settings not saved"
 # Spaces, quotes, "$" and "%" all need escaping on an Exec line.
 PREFIX = "/opt/Tallowick's \"$HOME\" %u games"
 SKIP = 77
-INSIDE_X = "LAUNCHER_DESKTOP_START_INSIDE_X"
 
 # Run name, XDG_CONFIG_HOME (None: unset; relative to the run's folder when it is absolute),
-# where the settings must land, relative to the run's folder.
+# where the settings must land, relative to the run's folder (None: nowhere, with the warning).
+# The run's folder "locked" is not writable.
 RUNS = [
     ("XDG_CONFIG_HOME set: its tallowick-launcher folder", "/config",
      "config/tallowick-launcher"),
@@ -42,6 +43,8 @@ RUNS = [
      "home/.config/tallowick-launcher"),
     ("XDG_CONFIG_HOME relative, so ignored: ~/.config/tallowick-launcher", "config",
      "home/.config/tallowick-launcher"),
+    ("settings folder cannot be made: starts all the same and warns at close",
+     "/locked/config", None),
 ]
 
 
@@ -89,6 +92,23 @@ def desktop_string(value):
         m.group(1), m.group(1)), value)
 
 
+def start_x_server():
+    """An X server on a display that it picks itself (so that parallel runs cannot collide),
+    open to every local client: the launcher runs as another user. Sets DISPLAY."""
+    read_end, write_end = os.pipe()
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-ac", "-nolisten", "tcp",
+                               "-screen", "0", "1280x800x24"], pass_fds=(write_end,),
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    with os.fdopen(read_end) as displays:
+        display = displays.readline().strip()
+    if not display:
+        server.kill()
+        fail("Xvfb gave no display (exit code %s)" % server.poll())
+    os.environ["DISPLAY"] = ":" + display
+    return server
+
+
 def install(args, destdir):
     command = [args.cmake, "--install", args.build, "--prefix", PREFIX]
     if args.config:
@@ -114,6 +134,27 @@ def window_ids(name):
     return result.stdout.split()
 
 
+def wait_for_window(name, launcher, seconds):
+    deadline = time.monotonic() + seconds
+    while True:
+        windows = window_ids(name)
+        if windows:
+            return windows[0]
+        if launcher.poll() is not None:
+            fail("the launcher ended (exit code %d) before showing \"%s\""
+                 % (launcher.returncode, name))
+        if time.monotonic() > deadline:
+            fail("no window \"%s\" within %d s" % (name, seconds))
+        time.sleep(0.02)
+
+
+def press(window, key):
+    # Keys need the focus, and without a window manager only windowfocus gives it. The key goes
+    # in a command of its own: the window may be gone before the key is released.
+    subprocess.run(["xdotool", "windowfocus", "--sync", window], check=True, timeout=10)
+    subprocess.run(["xdotool", "key", key], check=True, timeout=10)
+
+
 def settings_keys(path):
     settings = configparser.RawConfigParser(interpolation=None, strict=False)
     settings.optionxform = str
@@ -121,13 +162,14 @@ def settings_keys(path):
     return len(settings["Settings"]) if settings.has_section("Settings") else 0
 
 
-def start_and_close(argv, folder, config, user):
-    """Runs the Exec line once as the user, closes the window with Ctrl+Q; returns the exit
-    code."""
+def start_and_close(argv, folder, config, user, warning):
+    """Runs the Exec line once as the user, closes the window with Ctrl+Q (and the warning of
+    the failed save with Return, if one is expected); returns the exit code."""
     home = os.path.join(folder, "home")
     runtime = os.path.join(folder, "runtime")
     os.makedirs(home)
     os.makedirs(runtime, mode=0o700)
+    os.makedirs(os.path.join(folder, "locked"), mode=0o555)
     env = {"PATH": "/usr/bin:/bin", "DISPLAY": os.environ["DISPLAY"], "HOME": home,
            "XDG_RUNTIME_DIR": runtime, "LC_ALL": "C.UTF-8", "QT_QPA_PLATFORM": "xcb",
            # No session bus: nothing to autolaunch.
@@ -142,19 +184,9 @@ def start_and_close(argv, folder, config, user):
     log = open(os.path.join(folder, "launcher.log"), "w")
     launcher = subprocess.Popen(command, cwd="/", stdout=log, stderr=subprocess.STDOUT)
     try:
-        deadline = time.monotonic() + 20
-        windows = []
-        while not windows:
-            if launcher.poll() is not None:
-                fail("the launcher ended (exit code %d) before showing its window"
-                     % launcher.returncode)
-            if time.monotonic() > deadline:
-                fail("no window within 20 s")
-            time.sleep(0.02)
-            windows = window_ids(TITLE)
-        # Keys need the focus, and without a window manager only windowfocus gives it.
-        subprocess.run(["xdotool", "windowfocus", "--sync", windows[0]], check=True, timeout=10)
-        subprocess.run(["xdotool", "key", "ctrl+q"], check=True, timeout=10)
+        press(wait_for_window(TITLE, launcher, 20), "ctrl+q")
+        if warning:
+            press(wait_for_window(WARNING_TITLE, launcher, 10), "Return")
         try:
             return launcher.wait(timeout=15)
         except subprocess.TimeoutExpired:
@@ -166,19 +198,30 @@ def start_and_close(argv, folder, config, user):
             launcher.kill()
             launcher.wait()
         log.close()
+        if sys.exc_info()[0] is not None:
+            with open(log.name, encoding="utf-8", errors="replace") as output:
+                print(output.read().rstrip())
 
 
 def check_run(argv, work, index, run, user):
     name, config, expected = run
     folder = os.path.join(work, "run%d" % index)
     os.makedirs(folder)
-    status = start_and_close(argv, folder, config, user)
+    status = start_and_close(argv, folder, config, user, expected is None)
     with open(os.path.join(folder, "launcher.log"), encoding="utf-8", errors="replace") as log:
         output = log.read()
     if status != 0:
         fail("%s: exit code %d\n%s" % (name, status, output))
     found = [os.path.relpath(os.path.join(d, f), folder)
              for d, _, files in os.walk(folder) for f in files if f == "settings.ini"]
+    if expected is None:
+        if found:
+            fail("%s: settings.ini written at %s" % (name, found))
+        if "cannot use" not in output:
+            fail("%s: the wrapper did not say why the settings stay elsewhere:\n%s"
+                 % (name, output))
+        print("PASS: %s" % name)
+        return
     settings = os.path.join(folder, expected, "settings.ini")
     if found != [os.path.relpath(settings, folder)]:
         fail("%s: settings.ini is at %s, not only at %s\n%s"
@@ -201,7 +244,7 @@ def main():
     parser.add_argument("--config", default="")
     args = parser.parse_args()
 
-    for tool in ("xvfb-run", "xdotool"):
+    for tool in ("Xvfb", "xdotool"):
         if not shutil.which(tool):
             print("SKIP: %s is not installed" % tool)
             return SKIP
@@ -217,20 +260,18 @@ def main():
             print("SKIP: running as root without runuser")
             return SKIP
 
-    if os.environ.get(INSIDE_X) is None:
-        # The X server accepts every local client: the launcher runs as another user, who
-        # cannot read xvfb-run's authority file.
-        return subprocess.run(["xvfb-run", "-a", "-s", "-ac -screen 0 1280x800x24 -nolisten tcp",
-                               sys.executable] + sys.argv, env=dict(os.environ, **{INSIDE_X: "1"})
-                              ).returncode
-
     work = tempfile.mkdtemp(prefix="desktop-start-")
+    server = None
     try:
+        server = start_x_server()
         os.chmod(work, 0o755)
         argv = install(args, os.path.join(work, "stage"))
         for index, run in enumerate(RUNS):
             check_run(argv, work, index, run, user)
     finally:
+        if server is not None:
+            server.terminate()
+            server.wait()
         shutil.rmtree(work, ignore_errors=True)
     return 0
 

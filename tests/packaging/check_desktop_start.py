@@ -174,6 +174,12 @@ def start_and_close(argv, folder, config, user, warning):
            "XDG_RUNTIME_DIR": runtime, "LC_ALL": "C.UTF-8", "QT_QPA_PLATFORM": "xcb",
            # No session bus: nothing to autolaunch.
            "DBUS_SESSION_BUS_ADDRESS": "disabled:"}
+    # A sanitizer build's options go along, but its reports to the output (the user may not
+    # write where the others go), where they fail the run through the exit code.
+    for name in ("ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"):
+        if name in os.environ:
+            env[name] = ":".join(option for option in os.environ[name].split(":")
+                                 if not option.startswith("log_path="))
     if config is not None:
         env["XDG_CONFIG_HOME"] = folder + config if config.startswith("/") else config
     command = ["env", "-i"] + ["%s=%s" % item for item in env.items()] + argv

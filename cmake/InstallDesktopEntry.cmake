@@ -7,7 +7,11 @@ foreach(folder launcher_bindir launcher_applications_dir)
     endif()
 endforeach()
 set(exec "${launcher_bindir}/tallowick-launcher-desktop")
-if(exec MATCHES "[^A-Za-z0-9/._+-]")
+if(CMAKE_INSTALL_PREFIX MATCHES "/_CPack_Packages/" AND "$ENV{DESTDIR}" STREQUAL "")
+    # CPack's stage of an archive, which may be unpacked anywhere: the wrapper by its name,
+    # found on the PATH.
+    set(exec tallowick-launcher-desktop)
+elseif(exec MATCHES "[^A-Za-z0-9/._+-]")
     foreach(special "\\" "\"" "`" "$")
         string(REPLACE "${special}" "\\${special}" exec "${exec}")
     endforeach()

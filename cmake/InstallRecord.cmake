@@ -2,9 +2,9 @@
 # after: keeps in launcher_install_record what a real install, one without DESTDIR, put in place,
 # for cmake_uninstall.cmake. Each line is an installed file, or a folder that the install made
 # (ending in "/"). A later install adds to the record, so that reinstalling over an install
-# forgets none of the folders that the first one made. Staged installs (DESTDIR, as packaging
-# uses) are left out: they are removed with their stage.
-if(NOT "$ENV{DESTDIR}" STREQUAL "")
+# forgets none of the folders that the first one made. Staged installs (into DESTDIR, or into
+# CPack's staging folder for a package) are left out: they are removed with their stage.
+if(NOT "$ENV{DESTDIR}" STREQUAL "" OR CMAKE_INSTALL_PREFIX MATCHES "/_CPack_Packages/")
     return()
 endif()
 

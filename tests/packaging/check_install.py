@@ -9,9 +9,10 @@
 the expected files are there, validates the desktop entry and the software-centre metadata with
 the freedesktop tools, and checks that the two agree with each other, with the installed files
 and with the CMake project (version, homepage) and that the screenshots they name exist.
-"deb" runs `cpack -G DEB` into a temporary folder, checks the package's fields and contents and
-has lintian find neither errors nor warnings in it; in an optimised configuration it also checks
-that the program is hardened (BIND_NOW, RELRO, PIE, stack protector).
+"deb" runs `cpack -G "DEB;TGZ"` into a temporary folder, checks the package's fields and contents
+and has lintian find neither errors nor warnings in it; in an optimised configuration it also
+checks that the program is hardened (BIND_NOW, RELRO, PIE, stack protector). Packaging must leave
+the build's install record alone, and the tarball's desktop entry name the wrapper alone.
 "uninstall" installs twice into a temporary prefix that already holds files and folders, runs
 the uninstall script as the README says and checks that exactly what was there before remains.
 Only the Python 3 standard library is used, besides the tools named in tools/deps.sh.
@@ -26,6 +27,7 @@ import shutil
 import struct
 import subprocess
 import sys
+import tarfile
 import tempfile
 import xml.etree.ElementTree as ET
 
@@ -230,7 +232,9 @@ def check_deb(args, checks):
     require_tools("dpkg-deb", "dpkg-shlibdeps", "file", "desktop-file-validate", "appstreamcli",
                   "lintian", "readelf")
     with tempfile.TemporaryDirectory() as folder:
-        command = [args.cpack, "-G", "DEB", "-B", folder,
+        record = os.path.join(args.build, "install_record.txt")
+        record_before = read_if_there(record)
+        command = [args.cpack, "-G", "DEB;TGZ", "-B", folder,
                    "--config", os.path.join(args.build, "CPackConfig.cmake")]
         if args.config:
             command += ["-C", args.config]
@@ -239,6 +243,9 @@ def check_deb(args, checks):
         if not checks.expect(len(debs) == 1, "cpack made %s, not one .deb" % debs):
             return
         deb = os.path.join(folder, debs[0])
+        checks.expect(read_if_there(record) == record_before,
+                      "packaging changed the build's install record")
+        check_archive_desktop_entry(folder, checks)
 
         fields = {}
         for name in ("Package", "Version", "Section", "Architecture", "Maintainer", "Depends",
@@ -282,6 +289,28 @@ def check_deb(args, checks):
         if args.config in OPTIMISED_CONFIGS:
             check_hardening(os.path.join(unpacked, "usr", PROGRAM), checks)
         check_lintian(deb, checks)
+
+
+def read_if_there(path):
+    if not os.path.exists(path):
+        return None
+    with open(path, encoding="utf-8") as text:
+        return text.read()
+
+
+def check_archive_desktop_entry(folder, checks):
+    """The binary tarball may be unpacked anywhere: its desktop entry names the wrapper alone."""
+    archives = [f for f in os.listdir(folder) if f.endswith(".tar.gz")]
+    if not checks.expect(len(archives) == 1, "cpack made %s, not one .tar.gz" % archives):
+        return
+    with tarfile.open(os.path.join(folder, archives[0])) as archive:
+        member = [m for m in archive.getnames()
+                  if m.endswith("share/applications/%s.desktop" % APP_ID)]
+        if not checks.expect(len(member) == 1, "the tarball holds no desktop entry"):
+            return
+        entry = archive.extractfile(member[0]).read().decode("utf-8")
+    checks.expect("\nExec=tallowick-launcher-desktop\n" in entry,
+                  "the tarball's desktop entry: %s" % entry)
 
 
 def check_uninstall(args, checks):

@@ -12,9 +12,10 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QListView>
-#include <QSettings>
 #include <QTest>
 #include <QToolButton>
+
+#include <optional>
 
 namespace {
 
@@ -142,13 +143,12 @@ void tst_Accessibility::tabReachesEveryControl()
     if (everythingOn) {
         QFile level(cwd.filePath(QStringLiteral("level.txt")));
         QVERIFY(level.open(QIODevice::WriteOnly));
-        QSettings settings(cwd.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
-        settings.beginGroup(QStringLiteral("Settings"));
-        settings.setValue(QStringLiteral("levelFile"), QStringLiteral("level.txt"));
+        QVariantMap values{{"levelFile", "level.txt"}};
         for (const char *key : {"useLes", "manualNbOfCats", "manualNbOfRandomWalls",
                                 "manualNbOfLives", "noWarningAtSave", "emptyLevel", "debugMode",
                                 "enableVSync", "adjustWindowSize", "defineFpsLimit"})
-            settings.setValue(QLatin1String(key), true);
+            values.insert(QLatin1String(key), true);
+        cwd.writeSettings(values);
     }
     MainWindow mainWindow;
     QWidget *window = &mainWindow;
@@ -209,7 +209,7 @@ void tst_Accessibility::modsDialogKeys()
     dialog.modsList = QStringList{"a", "b", "c"};
     dialog.updateModel();
     auto *view = dialog.findChild<QListView *>(QStringLiteral("listView"));
-    const auto handled = TestSupport::onNextModal<EditModsDialog>([&](EditModsDialog *shown) {
+    const TestSupport::NextModal<EditModsDialog> handled([&](EditModsDialog *shown) {
         if (currentRow >= 0)
             view->setCurrentIndex(view->model()->index(currentRow, 0));
         for (int i = 0; i < presses; ++i)
@@ -217,7 +217,7 @@ void tst_Accessibility::modsDialogKeys()
         shown->accept();
     });
     dialog.exec();
-    QVERIFY(*handled);
+    QVERIFY(handled.handled());
     QCOMPARE(dialog.modsList, expected);
 }
 
@@ -230,15 +230,15 @@ void tst_Accessibility::insertAddsAsTheAddButtonDoes()
     EditModsDialog dialog(&gameFolder, nullptr);
 
     QString caption;
-    std::shared_ptr<bool> answered;
-    const auto handled = TestSupport::onNextModal<EditModsDialog>([&](EditModsDialog *shown) {
-        answered = TestSupport::answerNextFileDialog(mod, &caption);
+    std::optional<TestSupport::NextModal<QFileDialog>> answered;
+    const TestSupport::NextModal<EditModsDialog> handled([&](EditModsDialog *shown) {
+        answered.emplace(TestSupport::answerNextFileDialog(mod, &caption));
         QTest::keyClick(shown, Qt::Key_Insert);
         shown->accept();
     });
     dialog.exec();
-    QVERIFY(*handled);
-    QVERIFY(answered && *answered);
+    QVERIFY(handled.handled());
+    QVERIFY(answered && answered->handled());
     QCOMPARE(caption, QStringLiteral("Choose a folder mod"));
     QCOMPARE(dialog.modsList, QStringList{QStringLiteral("mods/big")});
 }

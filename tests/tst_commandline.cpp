@@ -203,17 +203,13 @@ void tst_CommandLine::scriptAndCopyStartWhatAClickStarts()
     QVERIFY(fakeGame.isValid());
     QFile level(QDir(folder).filePath(levelName));
     QVERIFY(level.open(QIODevice::WriteOnly));
-    const QString settingsFile = cwd.filePath(QStringLiteral("settings.ini"));
-    {
-        QSettings settings(settingsFile, QSettings::IniFormat);
-        settings.beginGroup(QStringLiteral("Settings"));
-        settings.setValue(QStringLiteral("gameMainFolder"), storedFolder);
-        settings.setValue(QStringLiteral("levelFile"), levelName);
-        settings.setValue(QStringLiteral("useLes"), true);
-        settings.setValue(QStringLiteral("lesFile"), levelName);
-        settings.setValue(QStringLiteral("mods"), levelName + QStringLiteral(";other mod"));
-        settings.setValue(QStringLiteral("manualNbOfCats"), true);
-    }
+    const QString settingsFile = cwd.settingsFile();
+    cwd.writeSettings({{"gameMainFolder", storedFolder},
+                       {"levelFile", levelName},
+                       {"useLes", true},
+                       {"lesFile", levelName},
+                       {"mods", levelName + QStringLiteral(";other mod")},
+                       {"manualNbOfCats", true}});
     const QByteArray settingsBefore = fileContents(settingsFile);
     MainWindow window;
     auto *button =
@@ -251,7 +247,7 @@ void tst_CommandLine::scriptAndCopyStartWhatAClickStarts()
     const QString script = cwd.filePath(QStringLiteral("run game.sh"));
     const auto answered = TestSupport::answerNextFileDialog(script);
     QCOMPARE(chooseFromContextMenu(button, saveText).size(), 2);
-    QVERIFY(*answered);
+    QVERIFY(answered.handled());
     QVERIFY(QFileInfo(script).isExecutable());
     QTemporaryDir elsewhere;
     QProcess runScript;
@@ -293,11 +289,7 @@ void tst_CommandLine::aFailedSaveIsReported()
     TestSupport::ScopedWorkingDirectory cwd;
     const QString folder = cwd.filePath(QStringLiteral("game"));
     QVERIFY(QDir().mkpath(folder));
-    {
-        QSettings settings(cwd.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
-        settings.setValue(QStringLiteral("Settings/gameMainFolder"), folder);
-        settings.setValue(QStringLiteral("Settings/emptyLevel"), true);
-    }
+    cwd.writeSettings({{"gameMainFolder", folder}, {"emptyLevel", true}});
     MainWindow window;
     auto *editorButton = window.findChild<QPushButton *>(QStringLiteral("editorButton"));
 
@@ -308,20 +300,20 @@ void tst_CommandLine::aFailedSaveIsReported()
     const auto answered = TestSupport::answerNextFileDialog(script, &caption, &directory, &filters);
     QString title;
     QString text;
-    const auto warned = TestSupport::onNextModal<QMessageBox>([&](QMessageBox *box) {
+    const TestSupport::NextModal<QMessageBox> warned([&](QMessageBox *box) {
         title = box->windowTitle();
         text = box->text();
         box->button(QMessageBox::Ok)->click();
     });
     chooseFromContextMenu(editorButton, saveText);
 
-    QVERIFY(*answered);
+    QVERIFY(answered.handled());
     QCOMPARE(caption, QStringLiteral("Save the command line as a script"));
     QCOMPARE(directory, folder);
 #ifndef Q_OS_WIN
     QCOMPARE(filters, QStringList{QStringLiteral("Shell script (*.sh)")});
 #endif
-    QVERIFY(*warned);
+    QVERIFY(warned.handled());
     QCOMPARE(title, QStringLiteral("Script not saved"));
     QVERIFY2(text.contains(QDir::toNativeSeparators(script)), qPrintable(text));
     QVERIFY(!QFile::exists(script));

@@ -66,7 +66,7 @@ struct Fixture
     {
         const auto answered = TestSupport::answerNextFileDialog(folder, caption, directory);
         button(QStringLiteral("addButton"))->click();
-        QVERIFY(*answered);
+        QVERIFY(answered.handled());
     }
 };
 
@@ -302,7 +302,7 @@ void tst_EditModsDialog::closing()
     const QStringList before{"a", "b"};
     Fixture f(before);
     QSignalSpy rejected(&f.dialog, &QDialog::rejected);
-    const auto handled = TestSupport::onNextModal<EditModsDialog>([&](EditModsDialog *dialog) {
+    const TestSupport::NextModal<EditModsDialog> handled([&](EditModsDialog *dialog) {
         f.view()->setCurrentIndex(f.view()->model()->index(0, 0));
         f.button(QStringLiteral("deleteButton"))->click();
         f.add(added);
@@ -317,7 +317,7 @@ void tst_EditModsDialog::closing()
             dialog->close();
     });
     const int result = f.dialog.exec();
-    QVERIFY(*handled);
+    QVERIFY(handled.handled());
 
     const QStringList expected = keeps ? QStringList{"b", added} : before;
     QCOMPARE(result, keeps ? int(QDialog::Accepted) : int(QDialog::Rejected));
@@ -334,11 +334,7 @@ void tst_EditModsDialog::cancelThroughTheMainWindow()
     const QString game = cwd.filePath(QStringLiteral("game"));
     for (const char *name : {"one", "two", "three", "four"})
         QVERIFY(QDir().mkpath(game + "/mods/" + QLatin1String(name)));
-    {
-        QSettings settings(cwd.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
-        settings.setValue(QStringLiteral("Settings/gameMainFolder"), game);
-        settings.setValue(QStringLiteral("Settings/mods"), QStringLiteral("old"));
-    }
+    cwd.writeSettings({{"gameMainFolder", game}, {"mods", "old"}});
 
     MainWindow window;
     window.show();
@@ -349,16 +345,16 @@ void tst_EditModsDialog::cancelThroughTheMainWindow()
 
     // Opens the dialog, adds the given mods through its folder dialog and ends with `button`.
     const auto edit = [&](const QStringList &names, QDialogButtonBox::StandardButton button) {
-        const auto handled = TestSupport::onNextModal<EditModsDialog>([&](EditModsDialog *shown) {
+        const TestSupport::NextModal<EditModsDialog> handled([&](EditModsDialog *shown) {
             for (const QString &name : names) {
                 const auto answered = TestSupport::answerNextFileDialog(game + "/mods/" + name);
                 shown->findChild<QToolButton *>(QStringLiteral("addButton"))->click();
-                QVERIFY(*answered);
+                QVERIFY(answered.handled());
             }
             shown->findChild<QDialogButtonBox *>()->button(button)->click();
         });
         QTest::mouseClick(editMods, Qt::LeftButton);
-        QVERIFY(*handled);
+        QVERIFY(handled.handled());
     };
 
     edit({"one", "two"}, QDialogButtonBox::Cancel);
@@ -369,7 +365,7 @@ void tst_EditModsDialog::cancelThroughTheMainWindow()
     QCOMPARE(dialog->modsList, (QStringList{"old", "mods/three"}));
 
     window.close();
-    QSettings saved(cwd.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
+    QSettings saved(cwd.settingsFile(), QSettings::IniFormat);
     QCOMPARE(saved.value(QStringLiteral("Settings/mods")).toString(),
              QStringLiteral("old;mods/three"));
 }

@@ -11,7 +11,6 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QSettings>
 #include <QTest>
 #include <QUrl>
 
@@ -192,10 +191,7 @@ void tst_FileDrop::levelFileOntoTheWindow()
         QFile level(file);
         QVERIFY(level.open(QIODevice::WriteOnly));
     }
-    {
-        QSettings settings(cwd.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
-        settings.setValue(QStringLiteral("Settings/gameMainFolder"), gameFolder);
-    }
+    cwd.writeSettings({{"gameMainFolder", gameFolder}});
     expected.replace(QRegularExpression(QStringLiteral("^X")), elsewhere);
 
     MainWindow window;

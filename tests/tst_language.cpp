@@ -207,6 +207,22 @@ QAction *action(MainWindow &window, const char *name)
     return window.findChild<QAction *>(QLatin1String(name));
 }
 
+// Counts the language changes that reach a widget while it lives.
+class LanguageChanges : public QObject
+{
+public:
+    explicit LanguageChanges(QWidget *widget) { widget->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::LanguageChange)
+            ++count;
+        return false;
+    }
+};
+
 // Clicks a language item and waits for the main window to show the language.
 bool switchLanguage(MainWindow &window, const char *item, const QString &expectedTitle)
 {
@@ -216,13 +232,12 @@ bool switchLanguage(MainWindow &window, const char *item, const QString &expecte
 
 void writeStoredLanguage(const TestSupport::ScopedWorkingDirectory &dir, const QString &language)
 {
-    QSettings settings(dir.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
-    settings.setValue(QStringLiteral("Settings/language"), language);
+    dir.writeSettings({{"language", language}});
 }
 
 QString storedLanguage(const TestSupport::ScopedWorkingDirectory &dir)
 {
-    QSettings settings(dir.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
+    QSettings settings(dir.settingsFile(), QSettings::IniFormat);
     return settings.value(QStringLiteral("Settings/language")).toString();
 }
 
@@ -240,12 +255,12 @@ bool whileDialogShown(MainWindow &window, const QString &dialog,
         box->accept();
         return true;
     }
-    const auto handled = TestSupport::onNextModal<EditModsDialog>([&](EditModsDialog *mods) {
+    const TestSupport::NextModal<EditModsDialog> handled([&](EditModsDialog *mods) {
         body(mods);
         mods->reject();
     });
     window.findChild<QPushButton *>(QStringLiteral("editModsButton"))->click();
-    return *handled;
+    return handled.handled();
 }
 
 enum class FileDialog { LevelFile, LesFile, GameFolder, ModFolder };
@@ -271,7 +286,7 @@ bool openAndCancel(MainWindow &window, FileDialog which, QString *caption, QStri
         });
         break;
     }
-    return *answered;
+    return answered.handled();
 }
 
 } // namespace
@@ -399,9 +414,13 @@ void tst_Language::clickingTheCheckedItemChangesNothing()
     QTRY_VERIFY(window.windowTitle() != otherTitle);
     const QStringList before = shownTexts(window);
 
+    LanguageChanges changes(&window);
     clickedItem->trigger();
-    // Nothing is to arrive; give a wrongly posted language change the chance to.
-    QTest::qWait(100);
+    // A switch would post its language change to the application, which passes it on to every
+    // window: two rounds deliver it.
+    for (int round = 0; round < 2; ++round)
+        QCoreApplication::sendPostedEvents();
+    QCOMPARE(changes.count, 0);
     QVERIFY(clickedItem->isChecked());
     QVERIFY(!otherItem->isChecked());
     QCOMPARE(shownTexts(window), before);
@@ -605,13 +624,13 @@ void tst_Language::launchError()
 
     QString shownTitle;
     QString shownText;
-    const auto handled = TestSupport::onNextModal<QMessageBox>([&](QMessageBox *box) {
+    const TestSupport::NextModal<QMessageBox> handled([&](QMessageBox *box) {
         shownTitle = box->windowTitle();
         shownText = box->text();
         box->button(QMessageBox::Ok)->click();
     });
     gameButton->click();
-    QVERIFY(*handled);
+    QVERIFY(handled.handled());
     QCOMPARE(shownTitle, title);
     const QString twoLines = firstLine + QStringLiteral("<br />") + cannotFind + QDir::currentPath()
                              + QStringLiteral("/Tallowick.exe");

@@ -12,7 +12,6 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QSettings>
 #include <QSpinBox>
 #include <QTest>
 #include <QTextDocument>
@@ -73,14 +72,10 @@ struct Launcher
         level.close();
         if (installGame)
             game = std::make_unique<FakeGameInstall>(folder.path());
-        {
-            QSettings ini(cwd.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
-            ini.beginGroup(QStringLiteral("Settings"));
-            if (!gameFolder.isEmpty())
-                ini.setValue(QStringLiteral("gameMainFolder"), gameFolder);
-            for (auto it = settings.cbegin(); it != settings.cend(); ++it)
-                ini.setValue(it.key(), it.value());
-        }
+        QVariantMap values = settings;
+        if (!gameFolder.isEmpty())
+            values.insert(QStringLiteral("gameMainFolder"), gameFolder);
+        cwd.writeSettings(values);
         window = std::make_unique<MainWindow>();
         window->show();
     }
@@ -422,7 +417,7 @@ void tst_Launch::failedStart()
     QString title, text, shown;
     QMessageBox::StandardButtons buttons;
     QWidget *parent = nullptr;
-    const auto handled = TestSupport::onNextModal<QMessageBox>([&](QMessageBox *box) {
+    const TestSupport::NextModal<QMessageBox> handled([&](QMessageBox *box) {
         title = box->windowTitle();
         text = box->text();
         shown = shownText(box);
@@ -431,7 +426,7 @@ void tst_Launch::failedStart()
         box->button(QMessageBox::Ok)->click();
     });
     QVERIFY(launcher.click(button, false));
-    QVERIFY(*handled);
+    QVERIFY(handled.handled());
 
     QCOMPARE(title, QStringLiteral("Game launching error"));
     const QString twoLines =
@@ -463,7 +458,7 @@ void tst_Launch::failedStart()
         QString opensAt;
         const auto answered = TestSupport::answerNextFileDialog(QString(), nullptr, &opensAt);
         launcher.find<QAction>(QStringLiteral("actionLocation"))->trigger();
-        QVERIFY(*answered);
+        QVERIFY(answered.handled());
         QCOMPARE(opensAt, launcher.gameFolder);
     }
 }

@@ -14,7 +14,6 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSettings>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -30,12 +29,8 @@ class Launcher
 public:
     explicit Launcher(const QVariantMap &values = {})
     {
-        if (!values.isEmpty()) {
-            QSettings settings(QStringLiteral("settings.ini"), QSettings::IniFormat);
-            settings.beginGroup(QStringLiteral("Settings"));
-            for (auto it = values.cbegin(); it != values.cend(); ++it)
-                settings.setValue(it.key(), it.value());
-        }
+        if (!values.isEmpty())
+            TestSupport::writeSettings(QStringLiteral("settings.ini"), values);
         window = std::make_unique<MainWindow>();
     }
 
@@ -84,7 +79,7 @@ public:
     FileDialogSeen answerDialog(const QString &name, const QString &path) const
     {
         auto seen = std::make_shared<FileDialogSeen>();
-        TestSupport::onNextModal<QFileDialog>([=](QFileDialog *dialog) {
+        const TestSupport::NextModal<QFileDialog> answer([=](QFileDialog *dialog) {
             seen->shown = true;
             seen->caption = dialog->windowTitle();
             seen->directory = dialog->directory().absolutePath();
@@ -545,10 +540,10 @@ void tst_MainWindow::aboutBoxIsOneModalDialogShownWithoutBlocking()
     AboutDialog *shown = nullptr;
     for (int round = 0; round < 2; ++round) {
         // Closes a box that blocks the slot, so that the check below fails instead of hanging.
-        const auto blocked = TestSupport::onNextModal<AboutDialog>(
-            [](AboutDialog *dialog) { dialog->reject(); }, 1000);
+        const TestSupport::NextModal<AboutDialog> blocked(
+            [](AboutDialog *dialog) { dialog->reject(); });
         launcher.use(QStringLiteral("actionAbout"));
-        QVERIFY(!*blocked);
+        QVERIFY(!blocked.handled());
 
         auto *about = qobject_cast<AboutDialog *>(QApplication::activeModalWidget());
         QVERIFY(about);

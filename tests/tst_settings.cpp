@@ -264,10 +264,10 @@ void writeFile(const QString &path, const QByteArray &contents)
 // Stores the values the way the launcher itself writes them.
 void store(const Values &values)
 {
-    QSettings file(QStringLiteral("settings.ini"), QSettings::IniFormat);
-    file.beginGroup(QStringLiteral("Settings"));
+    QVariantMap stored;
     for (auto it = values.begin(); it != values.end(); ++it)
-        file.setValue(it.key(), it.value());
+        stored.insert(it.key(), it.value());
+    TestSupport::writeSettings(QStringLiteral("settings.ini"), stored);
 }
 
 // A settings file made up from a seed: every key missing, valid, out of range, non-numeric, in odd
@@ -580,7 +580,7 @@ void tst_Settings::roundTrip()
         QString directory;
         const auto answered = TestSupport::answerNextFileDialog(QString(), nullptr, &directory);
         child<QAbstractButton>(window, "browseButton")->click();
-        QVERIFY(*answered);
+        QVERIFY(answered.handled());
         QCOMPARE(directory, workingDirectory.filePath("game/levels"));
         QVERIFY(window.close());
         COMPARE_VALUES(written(), stored);
@@ -614,7 +614,7 @@ void tst_Settings::language()
     QFETCH(QByteArray, line);
     QFETCH(QString, expected);
     TestSupport::ScopedWorkingDirectory workingDirectory;
-    writeFile(QStringLiteral("settings.ini"), "[Settings]\n" + line + '\n');
+    TestSupport::writeSettingsText(QStringLiteral("settings.ini"), "[Settings]\n" + line + '\n');
 
     MainWindow window;
     const bool french = expected == QLatin1String("fr");
@@ -702,7 +702,7 @@ void tst_Settings::loadAndSave()
     QFETCH(bool, editorEnabled);
     TestSupport::ScopedWorkingDirectory workingDirectory;
     writeFile(QStringLiteral("data/1.txt"), "level");
-    writeFile(QStringLiteral("settings.ini"), contents);
+    TestSupport::writeSettingsText(QStringLiteral("settings.ini"), contents);
     const Values expected = merged(firstRunValues, changes);
 
     MainWindow window;
@@ -744,7 +744,7 @@ void tst_Settings::mods()
     QFETCH(QByteArray, line);
     QFETCH(QStringList, expected);
     TestSupport::ScopedWorkingDirectory workingDirectory;
-    writeFile(QStringLiteral("settings.ini"), "[Settings]\n" + line + '\n');
+    TestSupport::writeSettingsText(QStringLiteral("settings.ini"), "[Settings]\n" + line + '\n');
 
     MainWindow window;
     QCOMPARE(modsDialog(window)->modsList, expected);
@@ -760,9 +760,10 @@ void tst_Settings::mods()
 void tst_Settings::foreignSectionsAndKeysSurvive()
 {
     TestSupport::ScopedWorkingDirectory workingDirectory;
-    writeFile(QStringLiteral("settings.ini"), "[General]\nowner=someone\n"
-                                              "[Settings]\nlevelX=30\nfutureOption=on\nLevelY=6\n"
-                                              "[Window]\nstate=42\n");
+    TestSupport::writeSettingsText(QStringLiteral("settings.ini"),
+                                   "[General]\nowner=someone\n"
+                                   "[Settings]\nlevelX=30\nfutureOption=on\nLevelY=6\n"
+                                   "[Window]\nstate=42\n");
 
     MainWindow window;
     // Keys are case-sensitive: "LevelY" is not levelY.
@@ -797,27 +798,22 @@ void tst_Settings::failedSave()
     QString text;
     Qt::TextFormat format = Qt::AutoText;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
-    constexpr int noBoxWaitMs = 100;
-    const auto handled = TestSupport::onNextModal<QMessageBox>(
-        [&](QMessageBox *box) {
-            title = box->windowTitle();
-            text = box->text();
-            format = box->textFormat();
-            icon = box->icon();
-            box->button(QMessageBox::Ok)->click();
-        },
-        fileIsFolder ? 3000 : noBoxWaitMs);
+    const TestSupport::NextModal<QMessageBox> handled([&](QMessageBox *box) {
+        title = box->windowTitle();
+        text = box->text();
+        format = box->textFormat();
+        icon = box->icon();
+        box->button(QMessageBox::Ok)->click();
+    });
     QVERIFY(window.close());
     QVERIFY(!window.isVisible());
 
     if (!fileIsFolder) {
-        // Let the armed handler run out, so that it cannot answer a box of a later test.
-        QTest::qWait(2 * noBoxWaitMs);
-        QVERIFY(!*handled);
+        QVERIFY(handled.noDialogAppeared());
         QCOMPARE(written().value("levelX"), QStringLiteral("23"));
         return;
     }
-    QVERIFY(*handled);
+    QVERIFY(handled.handled());
     QCOMPARE(title, QStringLiteral("Settings not saved"));
     QCOMPARE(text,
              QStringLiteral("The choices of this run could not be saved to %1.")
@@ -874,7 +870,7 @@ void tst_Settings::generatedFiles()
                                     .arg(printable(file.contents.left(600)));
         TestSupport::ScopedWorkingDirectory workingDirectory;
         writeFile(QStringLiteral("data/1.txt"), "level");
-        writeFile(QStringLiteral("settings.ini"), file.contents);
+        TestSupport::writeSettingsText(QStringLiteral("settings.ini"), file.contents);
 
         MainWindow window;
         const QString broken = brokenInvariants(window);

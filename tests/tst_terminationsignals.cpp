@@ -106,11 +106,7 @@ void tst_TerminationSignals::realProgramSavesAndExitsZero()
 void tst_TerminationSignals::anOpenDialogIsCancelledFirst()
 {
     TestSupport::ScopedWorkingDirectory cwd;
-    {
-        QSettings settings(cwd.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
-        settings.setValue(QStringLiteral("Settings/mods"), QStringLiteral("kept"));
-        settings.setValue(QStringLiteral("Settings/debugMode"), true);
-    }
+    cwd.writeSettings({{"mods", "kept"}, {"debugMode", true}});
     TerminationSignals terminationSignals;
     QSignalSpy received(&terminationSignals, &TerminationSignals::received);
     MainWindow window;
@@ -119,13 +115,13 @@ void tst_TerminationSignals::anOpenDialogIsCancelledFirst()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
-    const auto raised = TestSupport::onNextModal<EditModsDialog>([](EditModsDialog *dialog) {
+    const TestSupport::NextModal<EditModsDialog> raised([](EditModsDialog *dialog) {
         dialog->modsList.append(QStringLiteral("unconfirmed"));
         std::raise(SIGTERM);
     });
     QTest::mouseClick(window.findChild<QPushButton *>(QStringLiteral("editModsButton")),
                       Qt::LeftButton);
-    QVERIFY(*raised);
+    QVERIFY(raised.handled());
     QCOMPARE(received.count(), 1);
     QCOMPARE(received.first().first().toInt(), int(SIGTERM));
     QVERIFY(!window.findChild<EditModsDialog *>()->isVisible());

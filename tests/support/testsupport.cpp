@@ -2,8 +2,11 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
+#include <QSettings>
 
 namespace TestSupport {
 
@@ -43,10 +46,10 @@ void rejectDialog(QDialog *dialog)
     dialog->reject();
 }
 
-std::shared_ptr<bool> answerNextFileDialog(const QString &path, QString *caption,
-                                           QString *directory, QStringList *filters)
+NextModal<QFileDialog> answerNextFileDialog(const QString &path, QString *caption,
+                                            QString *directory, QStringList *filters)
 {
-    return onNextModal<QFileDialog>([=](QFileDialog *dialog) {
+    return NextModal<QFileDialog>([=](QFileDialog *dialog) {
         if (caption)
             *caption = dialog->windowTitle();
         if (directory)
@@ -58,6 +61,26 @@ std::shared_ptr<bool> answerNextFileDialog(const QString &path, QString *caption
         else
             acceptFileDialog(dialog, path);
     });
+}
+
+void writeSettings(const QString &fileName, const QVariantMap &values)
+{
+    QSettings settings(fileName, QSettings::IniFormat);
+    settings.beginGroup(QStringLiteral("Settings"));
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        settings.setValue(it.key(), it.value());
+    settings.endGroup();
+    settings.sync();
+    if (settings.status() != QSettings::NoError)
+        qFatal("cannot write the settings file %s", qPrintable(fileName));
+}
+
+void writeSettingsText(const QString &fileName, const QByteArray &contents)
+{
+    QDir().mkpath(QFileInfo(fileName).path());
+    QFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(contents) != contents.size())
+        qFatal("cannot write the settings file %s", qPrintable(fileName));
 }
 
 } // namespace TestSupport

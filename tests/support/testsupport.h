@@ -4,10 +4,10 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QPointer>
 #include <QString>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QVariantMap>
 
 #include <functional>
 #include <memory>
@@ -21,6 +21,12 @@ namespace TestSupport {
 // cannot drive (and which can hang under some desktops).
 void initWidgetTests();
 
+// Writes `values` into the [Settings] section of the settings file `fileName` as the launcher
+// stores them, keeping whatever else the file holds.
+void writeSettings(const QString &fileName, const QVariantMap &values);
+// Writes `contents` as the whole settings file `fileName`, byte for byte (a hand-written file).
+void writeSettingsText(const QString &fileName, const QByteArray &contents);
+
 // Makes a fresh temporary folder the working directory for its lifetime, so that "settings.ini"
 // and anything relative lands there; the previous working directory comes back afterwards.
 class ScopedWorkingDirectory
@@ -33,45 +39,78 @@ public:
 
     QString path() const { return dir.path(); }
     QString filePath(const QString &name) const { return dir.filePath(name); }
+    // The launcher's "settings.ini" here, and writing it before a window is built.
+    QString settingsFile() const { return filePath(QStringLiteral("settings.ini")); }
+    void writeSettings(const QVariantMap &values) const
+    {
+        TestSupport::writeSettings(settingsFile(), values);
+    }
+    void writeSettingsText(const QByteArray &contents) const
+    {
+        TestSupport::writeSettingsText(settingsFile(), contents);
+    }
 
 private:
     QTemporaryDir dir;
     QString previous;
 };
 
-// Arms a handler for the next modal dialog of type T that a slot opens: call it before the slot.
-// The handler runs inside the dialog's event loop and must close the dialog. The returned flag
-// tells whether it ran; a dialog that does not appear within `timeoutMs` leaves it false.
-template<typename T>
-std::shared_ptr<bool> onNextModal(std::function<void(T *)> handler, int timeoutMs = 3000)
+// Answers the next modal dialog of type T that opens while this object lives; create it before
+// the call that opens the dialog. Once the dialog is the active window (so that keys and shortcuts
+// reach it), `handler` runs inside the dialog's event loop and must close it. The watch ends with
+// the object, so a dialog of a later test is never answered by this one: a dialog that opens
+// synchronously (exec()) and has not been handled when the call returns never appeared.
+template<typename T> class NextModal
 {
-    auto handled = std::make_shared<bool>(false);
-    auto *timer = new QTimer(qApp);
-    auto elapsed = std::make_shared<int>(0);
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, timer, [=] {
-        *elapsed += timer->interval();
-        if (auto *dialog = qobject_cast<T *>(QApplication::activeModalWidget())) {
-            timer->stop();
-            timer->deleteLater();
-            *handled = true;
-            handler(dialog);
-        } else if (*elapsed > timeoutMs) {
-            timer->stop();
-            timer->deleteLater();
-        }
-    });
-    timer->start();
-    return handled;
-}
+public:
+    explicit NextModal(std::function<void(T *)> handler)
+        : state(std::make_shared<State>())
+        , timer(std::make_unique<QTimer>())
+    {
+        timer->setInterval(10);
+        QObject::connect(timer.get(), &QTimer::timeout,
+                         [state = state, handler = std::move(handler), timer = timer.get()] {
+                             auto *dialog = qobject_cast<T *>(QApplication::activeModalWidget());
+                             if (!dialog)
+                                 return;
+                             // Offscreen, nothing activates a new window by itself.
+                             if (!dialog->isActiveWindow()) {
+                                 dialog->activateWindow();
+                                 return;
+                             }
+                             timer->stop();
+                             state->handled = true;
+                             handler(dialog);
+                         });
+        timer->start();
+    }
+    NextModal(NextModal &&) = default;
+    NextModal &operator=(NextModal &&) = default;
+
+    // Whether the handler ran.
+    bool handled() const { return state->handled; }
+    // True when no dialog of type T was handled and none is showing now.
+    bool noDialogAppeared() const
+    {
+        return !state->handled && !qobject_cast<T *>(QApplication::activeModalWidget());
+    }
+
+private:
+    struct State
+    {
+        bool handled = false;
+    };
+    std::shared_ptr<State> state;
+    std::unique_ptr<QTimer> timer;
+};
 
 // File dialogs (the toolkit's widget dialogs): choose `path` and accept, or cancel.
 void acceptFileDialog(QFileDialog *dialog, const QString &path);
 void rejectDialog(QDialog *dialog);
 
-// Arms a handler that answers the next file dialog with `path` (a null string cancels it).
-std::shared_ptr<bool> answerNextFileDialog(const QString &path, QString *caption = nullptr,
-                                           QString *directory = nullptr,
-                                           QStringList *filters = nullptr);
+// Answers the next file dialog with `path` (a null string cancels it), noting what it showed.
+NextModal<QFileDialog> answerNextFileDialog(const QString &path, QString *caption = nullptr,
+                                            QString *directory = nullptr,
+                                            QStringList *filters = nullptr);
 
 } // namespace TestSupport

@@ -1,6 +1,9 @@
 # Sourced by the set-up scripts: installs the system packages that building and testing need.
 # On Debian and Ubuntu missing packages are installed with apt-get (through sudo when not root);
 # elsewhere it says what to install and carries on.
+# shellcheck shell=bash
+# The package lists are read by the scripts that source this file.
+# shellcheck disable=SC2034
 
 # Packages for building the launcher.
 LAUNCHER_BUILD_PACKAGES=(
@@ -11,7 +14,7 @@ LAUNCHER_BUILD_PACKAGES=(
 LAUNCHER_TEST_PACKAGES=(
     xvfb xauth xdotool weston qt6-wayland
     desktop-file-utils appstream dpkg-dev file lintian binutils-mingw-w64-x86-64 python3
-    clang libclang-rt-dev
+    clang libclang-rt-dev shellcheck
     locales
 )
 # System locales that the tests run under besides C (the toolkit's texts must follow the chosen
@@ -26,8 +29,9 @@ This is not a Debian or Ubuntu system, so nothing was installed. Install by hand
     (Fedora: qt6-qtbase-devel qt6-qttools-devel qt6-linguist; Arch: qt6-base qt6-tools;
      macOS with Homebrew: qt cmake; Windows: the Qt online installer with CMake and Ninja);
   - for the tests: Python 3; the fr_FR.UTF-8 locale (the tests that need it skip without it);
-    Xvfb and xdotool (the checks that start a real window); weston and Qt's Wayland platform
-    plugin (the Wayland application id check, skipped without them);
+    Xvfb with xvfb-run and xauth, and xdotool (the checks that start a real window); shellcheck
+    (the check of the shell scripts); weston and Qt's Wayland platform plugin (the Wayland
+    application id check, skipped without them);
     desktop-file-utils, AppStream's appstreamcli, dpkg-dev, file and lintian (the install and
     package checks, Linux only); Ninja (the multi-configuration build); the MinGW-w64
     binutils' windres (the Windows icon check, skipped without it); clang with its sanitizer

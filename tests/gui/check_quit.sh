@@ -4,11 +4,11 @@
 # with exit code 0; the first must leave a complete "settings.ini" in its working directory.
 #
 # Usage: check_quit.sh <launcher program>
-# Exit code 0 when both runs pass, 1 on a failure, 77 (skipped) without Xvfb or xdotool.
+# Exit code 0 when both runs pass, 1 on a failure, 77 (skipped) without xvfb-run, Xvfb or xdotool.
 
 set -u
 
-for tool in Xvfb xdotool; do
+for tool in xvfb-run Xvfb xauth xdotool; do
     if ! command -v "$tool" >/dev/null 2>&1; then
         echo "SKIP: $tool is not installed"
         exit 77
@@ -16,17 +16,19 @@ for tool in Xvfb xdotool; do
 done
 launcher=$(readlink -f "${1:?usage: check_quit.sh <launcher program>}")
 
+# Everything below runs under an X server of its own. xvfb-run -a takes the first free display
+# from the one given, so a random start keeps checks that start at the same moment apart.
+if [ -z "${CHECK_QUIT_UNDER_XVFB:-}" ]; then
+    CHECK_QUIT_UNDER_XVFB=1 exec xvfb-run -a -n "$((100 + RANDOM % 800))" \
+        -s "-screen 0 1280x800x24 -nolisten tcp" "$0" "$launcher"
+fi
+
 work=$(mktemp -d)
-xvfb_pid=
 launcher_pid=
 cleanup() {
     if [ -n "$launcher_pid" ]; then
         kill "$launcher_pid" 2>/dev/null
         wait "$launcher_pid" 2>/dev/null
-    fi
-    if [ -n "$xvfb_pid" ]; then
-        kill "$xvfb_pid" 2>/dev/null
-        wait "$xvfb_pid" 2>/dev/null
     fi
     rm -rf "$work"
 }
@@ -39,17 +41,6 @@ fail() {
     done
     exit 1
 }
-
-# Xvfb picks a free display itself and writes its number to descriptor 3 once it accepts clients.
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for ((i = 0; i < 500; ++i)); do
-    [ -s "$work/display" ] && break
-    kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-    sleep 0.02
-done
-[ -s "$work/display" ] || fail "Xvfb gave no display within 10 s"
-export DISPLAY=":$(head -n1 "$work/display")"
 
 # start_launcher <name>: starts the launcher in the fresh folder $work/<name> and waits for its
 # window; sets launcher_pid, window and folder.

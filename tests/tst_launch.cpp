@@ -1,6 +1,7 @@
 #include "mainwindow.h"
 
 #include "fakegameinstall.h"
+#include "launcharguments.h"
 #include "testsupport.h"
 
 #include <QAction>
@@ -15,11 +16,14 @@
 #include <QSpinBox>
 #include <QTest>
 #include <QTextDocument>
-#include <QTimer>
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <memory>
+#include <optional>
+
+Q_DECLARE_METATYPE(LaunchOptions)
 
 class tst_Launch : public QObject
 {
@@ -44,10 +48,19 @@ private slots:
 
 namespace {
 
-const QStringList gameBase{"-LE",  "-vsync=0", "-adjustWindowSize=0",
-                           "-d=0", "-game=1",  "-level=data/1.txt"};
-const QStringList editorBase{"-LE",     "-vsync=0",          "-adjustWindowSize=0", "-d=0",
-                             "-game=0", "-level=data/1.txt", "-noWarningAtSave=0"};
+// What a launch button passes when nothing was changed in the window (the level file
+// "data/1.txt"), with `change` applied. The game's argument list is built from it by the rule that
+// tst_launcharguments tables; these tests check what the window puts in and that the started game
+// receives exactly that list.
+LaunchOptions shown(bool game, const std::function<void(LaunchOptions &)> &change = {})
+{
+    LaunchOptions options;
+    options.game = game;
+    options.levelFile = QStringLiteral("data/1.txt");
+    if (change)
+        change(options);
+    return options;
+}
 
 // A launcher window in a fresh working directory, with a game main folder below it (none when
 // `folderName` is empty) that holds the level file "data/1.txt" and, unless told otherwise, the
@@ -110,16 +123,12 @@ struct Launcher
         if (!button || !button->isEnabled())
             return false;
         QString error;
-        QTimer guard;
-        guard.setInterval(10);
-        QObject::connect(&guard, &QTimer::timeout, &guard, [&error] {
-            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+        std::optional<TestSupport::NextModal<QMessageBox>> errorBox;
+        if (closeErrorBox)
+            errorBox.emplace([&error](QMessageBox *box) {
                 error = box->text();
                 box->button(QMessageBox::Ok)->click();
-            }
-        });
-        if (closeErrorBox)
-            guard.start();
+            });
         QTest::mouseClick(button, Qt::LeftButton);
         if (!error.isEmpty())
             qWarning("unexpected error box: %s", qPrintable(error));
@@ -155,24 +164,24 @@ QString shownText(const QMessageBox *box)
 void tst_Launch::plainCommandLine_data()
 {
     QTest::addColumn<QString>("button");
-    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<LaunchOptions>("expected");
 
-    QTest::newRow("the game with nothing checked gets six arguments") << "gameButton" << gameBase;
-    QTest::newRow("the editor with nothing checked gets seven") << "editorButton" << editorBase;
+    QTest::newRow("the game with nothing checked") << "gameButton" << shown(true);
+    QTest::newRow("the editor with nothing checked") << "editorButton" << shown(false);
 }
 
 // Also where it runs: the program in the game main folder, started there.
 void tst_Launch::plainCommandLine()
 {
     QFETCH(QString, button);
-    QFETCH(QStringList, expected);
+    QFETCH(LaunchOptions, expected);
 
     Launcher launcher;
     QVERIFY(launcher.isValid());
     QVERIFY(launcher.click(button));
     const QList<QJsonObject> starts = launcher.game->waitForStarts(1);
     QCOMPARE(starts.size(), 1);
-    QCOMPARE(arguments(starts.first()), expected);
+    QCOMPARE(arguments(starts.first()), launchArguments(expected));
     QCOMPARE(starts.first().value("program").toString(), canonical(launcher.game->programPath()));
     QCOMPARE(starts.first().value("workingDirectory").toString(), canonical(launcher.gameFolder));
 }
@@ -181,61 +190,61 @@ void tst_Launch::optionalArguments_data()
 {
     QTest::addColumn<QVariantMap>("form");
     QTest::addColumn<QString>("button");
-    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<LaunchOptions>("expected");
 
     const QString game = QStringLiteral("gameButton");
     const QString editor = QStringLiteral("editorButton");
-    const auto gameWith = [](const QStringList &after, const QStringList &insert) {
-        QStringList list = gameBase;
-        for (qsizetype i = 0; i < insert.size(); ++i)
-            list.insert(list.indexOf(after.at(i)) + 1, insert.at(i));
-        return list;
-    };
 
-    QTest::newRow("a checked FPS limit of 0 comes before the mode")
+    QTest::newRow("a checked FPS limit of 0 is passed")
         << QVariantMap{{"defineFpsLimitBox", true}, {"fpsLimitSpinBox", 0}} << game
-        << gameWith({"-d=0"}, {"-limitfps=0"});
-    QTest::newRow("a checked number of cats of 0 comes after the level")
+        << shown(true, [](LaunchOptions &o) { o.fpsLimit = 0; });
+    QTest::newRow("a checked number of cats of 0 is passed")
         << QVariantMap{{"defineCatsNumberBox", true}, {"numberOfCatsSpinBox", 0}} << game
-        << gameBase + QStringList{"-nbOfCats=0"};
-    QTest::newRow("a checked number of random walls of 0 comes after the level")
+        << shown(true, [](LaunchOptions &o) { o.nbOfCats = 0; });
+    QTest::newRow("a checked number of random walls of 0 is passed")
         << QVariantMap{{"defineRWNumberBox", true}, {"numberOfRWSpinBox", 0}} << game
-        << gameBase + QStringList{"-nbOfRW=0"};
-    QTest::newRow("a checked number of lives of 0 comes after the level")
+        << shown(true, [](LaunchOptions &o) { o.nbOfRandomWalls = 0; });
+    QTest::newRow("a checked number of lives of 0 is passed")
         << QVariantMap{{"defineLivesNumberBox", true}, {"numberOfLivesSpinBox", 0}} << game
-        << gameBase + QStringList{"-nbOfLives=0"};
+        << shown(true, [](LaunchOptions &o) { o.nbOfLives = 0; });
     QTest::newRow("unchecked boxes add nothing whatever their spin boxes show")
         << QVariantMap{{"defineFpsLimitBox", false},    {"fpsLimitSpinBox", 7},
                        {"defineCatsNumberBox", false},  {"numberOfCatsSpinBox", 7},
                        {"defineRWNumberBox", false},    {"numberOfRWSpinBox", 7},
                        {"defineLivesNumberBox", false}, {"numberOfLivesSpinBox", 7}}
-        << game << gameBase;
+        << game << shown(true);
     QTest::newRow("the three switches pass 1 when checked")
         << QVariantMap{{"enableVSyncBox", true},
                        {"adjustWindowSizeBox", true},
                        {"debugModeBox", true}}
-        << game << QStringList{"-LE",  "-vsync=1", "-adjustWindowSize=1",
-                               "-d=1", "-game=1",  "-level=data/1.txt"};
-    QTest::newRow("a checked LES box with an empty text passes -les= alone")
+        << game << shown(true, [](LaunchOptions &o) {
+               o.vsync = true;
+               o.adjustWindowSize = true;
+               o.debugMode = true;
+           });
+    QTest::newRow("a checked LES box with an empty text passes an empty LES file")
         << QVariantMap{{"useLesBox", true}, {"browseLesEdit", ""}} << game
-        << gameBase + QStringList{"-les="};
+        << shown(true, [](LaunchOptions &o) { o.lesFile = QString(); });
     QTest::newRow("an unchecked LES box passes no LES whatever its text")
-        << QVariantMap{{"useLesBox", false}, {"browseLesEdit", "les/a.xml"}} << game << gameBase;
-    QTest::newRow("an empty level text passes -level= alone")
+        << QVariantMap{{"useLesBox", false}, {"browseLesEdit", "les/a.xml"}} << game << shown(true);
+    QTest::newRow("an empty level text passes an empty level file")
         << QVariantMap{{"browseEdit", ""}, {"emptyLevelBox", true}} << editor
-        << QStringList{"-LE",        "-vsync=0",          "-adjustWindowSize=0", "-d=0",
-                       "-game=0",    "-level=",           "-emptyLevel",         "-levelX=23",
-                       "-levelY=23", "-noWarningAtSave=0"};
+        << shown(false, [](LaunchOptions &o) {
+               o.levelFile.clear();
+               o.emptyLevel = LaunchOptions::LevelSize{23, 23};
+           });
     const QVariantMap editorOptions{{"emptyLevelBox", true},
                                     {"levelXSpinBox", 30},
                                     {"levelYSpinBox", 40},
                                     {"noWarningAtSaveBox", true}};
-    QTest::newRow("the editor's empty level and save warning come last")
-        << editorOptions << editor
-        << QStringList{"-LE",        "-vsync=0",          "-adjustWindowSize=0", "-d=0",
-                       "-game=0",    "-level=data/1.txt", "-emptyLevel",         "-levelX=30",
-                       "-levelY=40", "-noWarningAtSave=1"};
-    QTest::newRow("the editor's options never reach the game") << editorOptions << game << gameBase;
+    const auto editorChanges = [](LaunchOptions &o) {
+        o.emptyLevel = LaunchOptions::LevelSize{30, 40};
+        o.noWarningAtSave = true;
+    };
+    QTest::newRow("the editor gets the empty level and the save warning")
+        << editorOptions << editor << shown(false, editorChanges);
+    QTest::newRow("the editor's options never reach the game")
+        << editorOptions << game << shown(true, editorChanges);
 
     QVariantMap everything = editorOptions;
     everything.insert({{"enableVSyncBox", true},
@@ -251,12 +260,18 @@ void tst_Launch::optionalArguments_data()
                        {"numberOfRWSpinBox", 4},
                        {"defineLivesNumberBox", true},
                        {"numberOfLivesSpinBox", 5}});
-    QTest::newRow("every option for the editor, in order")
-        << everything << editor
-        << QStringList{"-LE",          "-vsync=1",   "-adjustWindowSize=1", "-d=1",
-                       "-limitfps=60", "-game=0",    "-level=data/1.txt",   "-les=les/a.xml",
-                       "-nbOfCats=3",  "-nbOfRW=4",  "-nbOfLives=5",        "-emptyLevel",
-                       "-levelX=30",   "-levelY=40", "-noWarningAtSave=1"};
+    QTest::newRow("every option for the editor")
+        << everything << editor << shown(false, [&](LaunchOptions &o) {
+               editorChanges(o);
+               o.vsync = true;
+               o.adjustWindowSize = true;
+               o.debugMode = true;
+               o.fpsLimit = 60;
+               o.lesFile = QStringLiteral("les/a.xml");
+               o.nbOfCats = 3;
+               o.nbOfRandomWalls = 4;
+               o.nbOfLives = 5;
+           });
 }
 
 // What the form shows at the click is what the game gets, enabled or not, saved or not.
@@ -264,7 +279,7 @@ void tst_Launch::optionalArguments()
 {
     QFETCH(QVariantMap, form);
     QFETCH(QString, button);
-    QFETCH(QStringList, expected);
+    QFETCH(LaunchOptions, expected);
 
     Launcher launcher;
     QVERIFY(launcher.isValid());
@@ -272,25 +287,23 @@ void tst_Launch::optionalArguments()
     QVERIFY(launcher.click(button));
     const QList<QJsonObject> starts = launcher.game->waitForStarts(1);
     QCOMPARE(starts.size(), 1);
-    QCOMPARE(arguments(starts.first()), expected);
+    QCOMPARE(arguments(starts.first()), launchArguments(expected));
 }
 
 void tst_Launch::mods_data()
 {
     QTest::addColumn<QStringList>("mods");
-    QTest::addColumn<QString>("expected"); // null: no mods argument
 
-    QTest::newRow("two mods are joined in order") << QStringList{"A", "B"} << "-mods=A;B";
-    QTest::newRow("no mods add no mods argument") << QStringList() << QString();
-    QTest::newRow("one empty entry adds no mods argument") << QStringList{""} << QString();
-    QTest::newRow("two empty entries join to the separator") << QStringList{"", ""} << "-mods=;";
+    QTest::newRow("two mods keep their order") << QStringList{"A", "B"};
+    QTest::newRow("no mods") << QStringList();
+    QTest::newRow("one empty entry") << QStringList{""};
+    QTest::newRow("two empty entries") << QStringList{"", ""};
 }
 
-// The list as a previous run saved it, between the LES file and the number of cats.
+// The list as a previous run saved it, among the other options.
 void tst_Launch::mods()
 {
     QFETCH(QStringList, mods);
-    QFETCH(QString, expected);
 
     QVariantMap settings;
     if (!mods.isEmpty())
@@ -305,11 +318,11 @@ void tst_Launch::mods()
     const QList<QJsonObject> starts = launcher.game->waitForStarts(1);
     QCOMPARE(starts.size(), 1);
 
-    QStringList wanted = gameBase + QStringList{"-les=a.xml"};
-    if (!expected.isNull())
-        wanted << expected;
-    wanted << QStringLiteral("-nbOfCats=2");
-    QCOMPARE(arguments(starts.first()), wanted);
+    QCOMPARE(arguments(starts.first()), launchArguments(shown(true, [&](LaunchOptions &o) {
+                 o.lesFile = QStringLiteral("a.xml");
+                 o.mods = mods;
+                 o.nbOfCats = 2;
+             })));
 }
 
 void tst_Launch::textsArriveAsOneArgumentEach()
@@ -326,10 +339,12 @@ void tst_Launch::textsArriveAsOneArgumentEach()
     QVERIFY(launcher.click(QStringLiteral("editorButton")));
     const QList<QJsonObject> starts = launcher.game->waitForStarts(1);
     QCOMPARE(starts.size(), 1);
-    QCOMPARE(arguments(starts.first()),
-             (QStringList{"-LE", "-vsync=0", "-adjustWindowSize=0", "-d=0", "-game=0",
-                          "-level=" + level, "-les=" + les, "-mods=-odd mod;\"quoted\" one",
-                          "-emptyLevel", "-levelX=23", "-levelY=23", "-noWarningAtSave=0"}));
+    QCOMPARE(arguments(starts.first()), launchArguments(shown(false, [&](LaunchOptions &o) {
+                 o.levelFile = level;
+                 o.lesFile = les;
+                 o.mods = QStringList{QStringLiteral("-odd mod"), QStringLiteral("\"quoted\" one")};
+                 o.emptyLevel = LaunchOptions::LevelSize{23, 23};
+             })));
     QCOMPARE(starts.first().value("program").toString(), canonical(launcher.game->programPath()));
     QCOMPARE(starts.first().value("workingDirectory").toString(), canonical(launcher.gameFolder));
 }
@@ -344,7 +359,7 @@ void tst_Launch::emptyGameFolderIsTheLauncherFolder()
     QCOMPARE(starts.first().value("program").toString(),
              canonical(launcher.cwd.filePath(QStringLiteral("Tallowick.exe"))));
     QCOMPARE(starts.first().value("workingDirectory").toString(), canonical(launcher.cwd.path()));
-    QCOMPARE(arguments(starts.first()), gameBase);
+    QCOMPARE(arguments(starts.first()), launchArguments(shown(true)));
 }
 
 void tst_Launch::twoClicksStartTwoProcesses()
@@ -356,7 +371,7 @@ void tst_Launch::twoClicksStartTwoProcesses()
     const QList<QJsonObject> starts = launcher.game->waitForStarts(2);
     QCOMPARE(starts.size(), 2);
     for (const QJsonObject &start : starts)
-        QCOMPARE(arguments(start), gameBase);
+        QCOMPARE(arguments(start), launchArguments(shown(true)));
 }
 
 enum class Program { Missing, NotExecutable, NotAProgram, Folder };

@@ -5,6 +5,7 @@
 // mainwindow.h brings the generated form class Ui::MainWindow (including the generated header
 // here directly would make this target's uic look for the form among the tests).
 #include "mainwindow.h"
+#include "mainwindowtexts.h"
 #include "testsupport.h"
 
 #include <QAction>
@@ -296,56 +297,10 @@ void tst_MainForm::texts_data()
     const auto row = [](const char *object, const char *property, const QString &expected) {
         QTest::addRow("%s %s", object, property) << object << QByteArray(property) << expected;
     };
-    row("MainWindow", "windowTitle", "Tallowick - Official Launcher");
-    row("actionQuit", "text", "Quit");
-    row("actionQuit", "shortcut", "Ctrl+Q");
-    row("actionAbout", "text", "About");
-    row("actionAboutQt", "text", "About Qt");
-    row("actionFrench", "text", QStringLiteral("Français"));
-    row("actionEnglish", "text", "English");
-    row("actionLocation", "text", "Location");
-    row("label_2", "text", "Level file :");
-    row("browseButton", "text", "...");
-    row("editorButton", "toolTip", "Launch the level editor");
-    row("editorButton", "text", "Editor");
-    row("gameButton", "toolTip", "Launch the game");
-    row("gameButton", "text", "Game");
-    row("groupBox", "title", "Game Settings");
-    row("label_3", "text", "Set number of...");
-    row("defineCatsNumberBox", "text", "cats :");
-    row("defineRWNumberBox", "text", "random walls :");
-    row("defineLivesNumberBox", "text", "lives (player)");
-    row("groupBox_2", "title", "Editor Settings");
-    row("emptyLevelBox", "toolTip", "Start with an empty level");
-    row("emptyLevelBox", "text", "Empty level");
-    row("levelXSpinBox", "toolTip", "Horizontal size (width)");
-    row("levelYSpinBox", "toolTip", "Vertical size (height)");
-    row("label_4", "text", "X size");
-    row("label_5", "text", "Y size");
-    row("noWarningAtSaveBox", "toolTip", "WARNING : can be dangerous, caution when it is enabled");
-    row("noWarningAtSaveBox", "text", "No warning at save");
-    row("label_6", "text", "+ See game settings");
+    for (const ShownText &text : mainWindowShownTexts)
+        row(text.object, text.property, QString::fromUtf8(text.english));
     row("resetButton", "toolTip", "");
-    row("resetButton", "text", "Reset");
-    row("groupBox_3", "title", "Global Settings");
-    row("browseLesButton", "text", "...");
-    row("debugModeBox", "toolTip", "FPS number will be print (F12 to toggle in game)");
-    row("debugModeBox", "text", "Debug mode");
-    row("enableVSyncBox", "toolTip", "Wait for vertical synchronisation");
-    row("enableVSyncBox", "text", "Enable V.Sync.");
-    row("adjustWindowSizeBox", "toolTip",
-        "The window will expand to adjust to the level size (limited by screen's resolution)");
-    row("adjustWindowSizeBox", "text", "Adjust window size");
-    row("defineFpsLimitBox", "toolTip", "This will limit the FPS (0 = no limit)");
-    row("defineFpsLimitBox", "text", "Set FPS  limit :");
     row("editModsButton", "toolTip", "");
-    row("editModsButton", "text", "Edit mods to use");
-    row("useLesBox", "toolTip", "Use this LES description file");
-    row("useLesBox", "text", "Use LES file");
-    row("menuFile", "title", "Launcher");
-    row("menuLanguage", "title", "Language");
-    row("menuGame", "title", "Game");
-    row("menu", "title", "?");
 }
 
 void tst_MainForm::texts()

@@ -42,22 +42,16 @@ void writeSettings(const QString &fileName, int count)
     for (int i = 0; i < count; ++i)
         mods.append(QStringLiteral("mods/mod-%1").arg(i, 6, 10, QLatin1Char('0')));
 
-    QSettings settings(fileName, QSettings::IniFormat);
-    settings.beginGroup(QStringLiteral("Settings"));
-    settings.setValue(QStringLiteral("language"), QStringLiteral("en"));
-    settings.setValue(QStringLiteral("gameMainFolder"), QString());
-    settings.setValue(QStringLiteral("levelFile"), QStringLiteral("data/1.txt"));
-    settings.setValue(QStringLiteral("useLes"), true);
-    settings.setValue(QStringLiteral("lesFile"), QStringLiteral("data/les.xml"));
+    QVariantMap values{
+        {"language", "en"},          {"gameMainFolder", ""}, {"levelFile", "data/1.txt"},
+        {"lesFile", "data/les.xml"}, {"fpsLimit", 60},       {"mods", mods.join(QLatin1Char(';'))}};
     for (const char *key :
-         {"manualNbOfCats", "manualNbOfRandomWalls", "manualNbOfLives", "noWarningAtSave",
+         {"useLes", "manualNbOfCats", "manualNbOfRandomWalls", "manualNbOfLives", "noWarningAtSave",
           "emptyLevel", "debugMode", "enableVSync", "adjustWindowSize", "defineFpsLimit"})
-        settings.setValue(QLatin1String(key), true);
+        values.insert(QLatin1String(key), true);
     for (const char *key : {"nbOfCats", "nbOfRandomWalls", "nbOfLives", "levelX", "levelY"})
-        settings.setValue(QLatin1String(key), 20);
-    settings.setValue(QStringLiteral("fpsLimit"), 60);
-    settings.setValue(QStringLiteral("mods"), mods.join(QLatin1Char(';')));
-    settings.endGroup();
+        values.insert(QLatin1String(key), 20);
+    TestSupport::writeSettings(fileName, values);
 }
 
 qsizetype modsShown(const MainWindow &window)

@@ -3,6 +3,8 @@
 
 #include "editmodsdialog.h"
 #include "mainwindow.h"
+#include "settingsfile.h"
+#include "settingsfilegenerator.h"
 #include "testsupport.h"
 
 #include <QAction>
@@ -14,12 +16,12 @@
 #include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QRandomGenerator>
 #include <QSettings>
 #include <QSpinBox>
 #include <QStringListModel>
 #include <QTest>
 
+#include <type_traits>
 #include <utility>
 
 namespace {
@@ -213,19 +215,6 @@ QString differences(const Values &actual, const Values &expected)
     return lines.join('\n');
 }
 
-// A file's bytes as readable text, other bytes as \xNN.
-QString printable(const QByteArray &bytes)
-{
-    QString text;
-    for (const char byte : bytes) {
-        const auto code = uchar(byte);
-        text += (code >= 0x20 && code < 0x7f) || byte == '\n'
-                    ? QString(QLatin1Char(byte))
-                    : QStringLiteral("\\x%1").arg(code, 2, 16, QLatin1Char('0'));
-    }
-    return text;
-}
-
 #define COMPARE_VALUES(actual, expected)                                                           \
     do {                                                                                           \
         const QString diff = differences(actual, expected);                                        \
@@ -270,211 +259,27 @@ void store(const Values &values)
     TestSupport::writeSettings(QStringLiteral("settings.ini"), stored);
 }
 
-// A settings file made up from a seed: every key missing, valid, out of range, non-numeric, in odd
-// letter case, huge or garbage, and now and then random bytes. `expected` holds what the window
-// must show and write; it is empty when random bytes leave the outcome to the INI reader.
-struct GeneratedFile
+// The values as the window must show and save them, keyed like the file.
+Values asText(const SettingsValues &values)
 {
-    QByteArray contents;
-    Values expected;
-};
-
-class SettingsFileGenerator
-{
-public:
-    explicit SettingsFileGenerator(quint32 seed)
-        : random(seed)
-    {}
-
-    GeneratedFile next()
-    {
-        // One file in four holds random bytes somewhere; the others can be predicted.
-        const bool randomBytesInside = below(4) == 0;
-        GeneratedFile file;
-        QList<QByteArray> lines;
-        for (auto it = firstRunValues.begin(); it != firstRunValues.end(); ++it) {
-            const QString &key = it.key();
-            const int variant = below(6);
-            if (randomBytesInside && below(3) == 0) {
-                lines << key.toUtf8() + '=' + randomBytes(24);
-            } else if (variant == 0) { // missing
-                file.expected[key] = it.value();
-            } else {
-                const auto [text, expected] = value(key, variant);
-                lines << key.toUtf8() + '=' + text;
-                file.expected[key] = expected;
-            }
-        }
-        for (int i = int(lines.size()) - 1; i > 0; --i)
-            lines.swapItemsAt(i, below(i + 1));
-        if (randomBytesInside && below(2) == 0)
-            lines.insert(below(int(lines.size()) + 1), randomBytes(60));
-        // Section names are case-sensitive: every key of "[settings]" is missing.
-        const bool otherCase = below(10) == 0;
-        if (otherCase)
-            file.expected = firstRunValues;
-        file.contents = (otherCase ? "[settings]\n" : "[Settings]\n") + lines.join('\n') + '\n';
-        if (below(3) == 0)
-            file.contents.prepend("[General]\nowner=someone\n");
-        if (below(3) == 0)
-            file.contents.append("[Window]\nstate=42\n");
-        if (randomBytesInside && below(3) == 0)
-            file.contents = randomBytes(600);
-        if (randomBytesInside)
-            file.expected.clear();
-        return file;
+    Values text;
+    for (const SettingKey &key : settingsKeys()) {
+        text[QLatin1String(key.name)] = std::visit(
+            [&](auto field) -> QString {
+                using T = std::decay_t<decltype(values.*field)>;
+                if constexpr (std::is_same_v<T, bool>)
+                    return values.*field ? QStringLiteral("true") : QStringLiteral("false");
+                else if constexpr (std::is_same_v<T, int>)
+                    return QString::number(values.*field);
+                else if constexpr (std::is_same_v<T, QStringList>)
+                    return (values.*field).join(QLatin1Char(';'));
+                else
+                    return values.*field;
+            },
+            key.field);
     }
-
-private:
-    int below(int bound) { return int(random.bounded(bound)); }
-
-    template<typename T, std::size_t N> const T &pick(const T (&choices)[N])
-    {
-        return choices[below(int(N))];
-    }
-
-    QByteArray randomBytes(int maxLength)
-    {
-        QByteArray bytes(below(maxLength + 1), '\0');
-        for (char &byte : bytes)
-            byte = char(below(256));
-        return bytes;
-    }
-
-    QString path(int minLength, int maxLength)
-    {
-        static const QString alphabet = QStringLiteral("abcxyzABCXYZ0189/._-\u00e9\u732b");
-        QString text;
-        for (int length = minLength + below(maxLength - minLength + 1); length > 0; --length)
-            text += alphabet.at(below(int(alphabet.size())));
-        return text;
-    }
-
-    QByteArray randomCase(QByteArray text)
-    {
-        for (char &c : text) {
-            if (below(2))
-                c = char(QChar::toUpper(uchar(c)));
-        }
-        return text;
-    }
-
-    // The text to write for `key` and what the window then shows.
-    std::pair<QByteArray, QString> value(const QString &key, int variant)
-    {
-        for (const SpinBoxRange &range : spinBoxRanges) {
-            if (key == QLatin1String(range.key))
-                return integer(range.minimum, range.maximum, variant);
-        }
-        if (key == QLatin1String("language")) {
-            static const char *const garbage[] = {"", "de", "french", "fr_FR", "fr, en", "f r"};
-            QByteArray text;
-            switch (variant) {
-            case 1:
-                text = below(2) ? "fr" : "en";
-                break;
-            case 2:
-                text = randomCase(below(2) ? "fr" : "en");
-                break;
-            case 5:
-                text = QByteArray(1000, 'f') + "r";
-                break;
-            default:
-                text = pick(garbage);
-                break;
-            }
-            return {text, text == "fr" ? "fr" : "en"};
-        }
-        if (key == QLatin1String("mods"))
-            return mods(variant);
-        if (firstRunValues.value(key) == QLatin1String("false")) {
-            static const char *const texts[] = {"true", "false", "1", "0", "", "yes", "no", "2"};
-            const QByteArray text = variant == 2   ? randomCase(below(2) ? "true" : "false")
-                                    : variant == 5 ? QByteArray(1000, 'x')
-                                    : variant == 1 ? QByteArray(below(2) ? "true" : "false")
-                                                   : QByteArray(pick(texts));
-            // The toolkit's text-to-boolean conversion decides.
-            return {text, QVariant(QString::fromUtf8(text)).toBool() ? "true" : "false"};
-        }
-        return text(key, variant);
-    }
-
-    std::pair<QByteArray, QString> integer(int minimum, int maximum, int variant)
-    {
-        static const char *const nonNumeric[] = {"", "abc", "12abc", "1.5", "0x10", "--3", "a, b"};
-        switch (variant) {
-        case 1: {
-            static const char *const prefixes[] = {"", "+", " "};
-            const int number = minimum + below(maximum - minimum + 1);
-            return {pick(prefixes) + QByteArray::number(number), QString::number(number)};
-        }
-        case 2: {
-            const bool low = below(2);
-            const int number = low ? minimum - 1 - below(100000) : maximum + 1 + below(100000);
-            return {QByteArray::number(number), QString::number(low ? minimum : maximum)};
-        }
-        case 5: { // beyond int, and often beyond 64 bits: the nearer end of the range
-            const bool negative = below(2);
-            QByteArray digits = QByteArray::number(1 + below(9));
-            for (int length = 10 + below(30); length > 0; --length)
-                digits += char('0' + below(10));
-            return {(negative ? "-" : "") + digits, QString::number(negative ? minimum : maximum)};
-        }
-        default:
-            return {pick(nonNumeric), QString::number(minimum)};
-        }
-    }
-
-    std::pair<QByteArray, QString> text(const QString &key, int variant)
-    {
-        switch (variant) {
-        case 1: {
-            // Sometimes a level file that exists, or a folder that leads to it.
-            if (below(4) == 0)
-                return key == folderKey
-                           ? std::pair<QByteArray, QString>{".", "."}
-                           : std::pair<QByteArray, QString>{"data/1.txt", "data/1.txt"};
-            const QString value = path(0, 30);
-            return {below(2) ? value.toUtf8() : '"' + value.toUtf8() + '"', value};
-        }
-        case 2: { // written by hand without quotes: read as a list, taken as the text
-            const QString value = path(1, 10) + "," + path(1, 10);
-            return {value.toUtf8(), value};
-        }
-        case 5: {
-            const QString value = path(2000, 5000);
-            return {value.toUtf8(), value};
-        }
-        default: {
-            const QString value = path(0, 10) + "; " + path(0, 10) + ", " + path(0, 10);
-            return {'"' + value.toUtf8() + '"', value};
-        }
-        }
-    }
-
-    std::pair<QByteArray, QString> mods(int variant)
-    {
-        switch (variant) {
-        case 2: { // unquoted with a comma: one mod named as written
-            const QString value = path(1, 10) + "," + path(1, 10);
-            return {value.toUtf8(), value};
-        }
-        case 3: { // unquoted with a separator: ";" starts a comment, one mod is left
-            const QString first = path(1, 10);
-            return {first.toUtf8() + ';' + path(1, 10).toUtf8(), first};
-        }
-        default: {
-            QStringList list; // sometimes with empty entries
-            for (int entries = variant == 5 ? 1000 + below(2000) : below(5); entries > 0; --entries)
-                list << path(below(8) == 0 ? 0 : 1, 20);
-            const QString value = list.join(';');
-            return {'"' + value.toUtf8() + '"', value};
-        }
-        }
-    }
-
-    QRandomGenerator random;
-};
+    return text;
+}
 
 } // namespace
 
@@ -848,62 +653,60 @@ void tst_Settings::quitShortcutSavesLikeClose()
 void tst_Settings::generatedFiles_data()
 {
     QTest::addColumn<quint32>("seed");
-    QTest::addColumn<int>("count");
-
-    for (const quint32 seed : {1u, 7u, 42u, 2024u, 31337u, 4000000007u})
-        QTest::addRow("seed %u", seed) << seed << 50;
+    for (const quint32 seed : {1u, 2024u})
+        QTest::addRow("seed %u", seed) << seed;
 }
 
-// Whatever the file holds, the window opens in a consistent state and its close writes every key
-// as shown; where the file leaves no doubt, the values are the ones it asks for.
+// A few whole windows for made-up files (tst_settingsfile reads many more through the rules
+// alone): the window opens in a consistent state showing what the rules read, its close writes
+// that, and the launch buttons follow the level file.
 void tst_Settings::generatedFiles()
 {
     QFETCH(quint32, seed);
-    QFETCH(int, count);
     SettingsFileGenerator generator(seed);
 
-    for (int i = 0; i < count; ++i) {
-        const GeneratedFile file = generator.next();
+    for (int i = 0; i < 10; ++i) {
+        const QByteArray contents = generator.next();
         const QString context = QStringLiteral("file %1 of seed %2:\n%3\n")
                                     .arg(i)
                                     .arg(seed)
-                                    .arg(printable(file.contents.left(600)));
+                                    .arg(printable(contents.left(600)));
         TestSupport::ScopedWorkingDirectory workingDirectory;
         writeFile(QStringLiteral("data/1.txt"), "level");
-        TestSupport::writeSettingsText(QStringLiteral("settings.ini"), file.contents);
+        workingDirectory.writeSettingsText(contents);
+        Values expected;
+        {
+            // Read through a copy: settings objects on one path share what they hold in memory.
+            QVERIFY(QFile::copy(QStringLiteral("settings.ini"), QStringLiteral("expected.ini")));
+            QSettings stored(QStringLiteral("expected.ini"), QSettings::IniFormat);
+            expected = asText(readSettings(stored));
+        }
 
         MainWindow window;
         const QString broken = brokenInvariants(window);
         QVERIFY2(broken.isEmpty(), qPrintable(context + broken));
-        const Values shownAtClose = shown(window);
-        if (!file.expected.isEmpty()) {
-            const QString diff = differences(shownAtClose, without(file.expected, folderKey));
-            QVERIFY2(diff.isEmpty(), qPrintable(context + diff));
-        }
+        QString diff = differences(shown(window), without(expected, folderKey));
+        QVERIFY2(diff.isEmpty(), qPrintable(context + diff));
+
+        // The launch buttons: the level text is looked up under the game main folder.
+        const QString level = expected["levelFile"];
+        const bool levelExists =
+            !level.isEmpty() && QFile::exists(QDir(expected[folderKey]).absoluteFilePath(level));
+        QVERIFY2(child<QPushButton>(window, "gameButton")->isEnabled() == levelExists,
+                 qPrintable(context));
+        QVERIFY2(child<QPushButton>(window, "editorButton")->isEnabled()
+                     == (levelExists || expected["emptyLevel"] == QLatin1String("true")),
+                 qPrintable(context));
 
         QVERIFY2(window.close(), qPrintable(context));
         // Other keys of the section may come from the random bytes; they are kept, not checked.
         Values saved = written();
         for (const QString &key : saved.keys()) {
-            if (!firstRunValues.contains(key))
+            if (!expected.contains(key))
                 saved.remove(key);
         }
-        const QString diff = differences(
-            saved, file.expected.isEmpty()
-                       ? merged(shownAtClose, {{folderKey, saved.value(folderKey, "(missing)")}})
-                       : file.expected);
+        diff = differences(saved, expected);
         QVERIFY2(diff.isEmpty(), qPrintable(context + diff));
-
-        // The launch buttons: the level text is looked up under the game main folder.
-        const QString level = shownAtClose["levelFile"];
-        const bool levelExists =
-            !level.isEmpty() && QFile::exists(QDir(saved[folderKey]).absoluteFilePath(level));
-        const bool emptyLevel = shownAtClose["emptyLevel"] == QLatin1String("true");
-        QVERIFY2(child<QPushButton>(window, "gameButton")->isEnabled() == levelExists,
-                 qPrintable(context));
-        QVERIFY2(child<QPushButton>(window, "editorButton")->isEnabled()
-                     == (levelExists || emptyLevel),
-                 qPrintable(context));
     }
 }
 

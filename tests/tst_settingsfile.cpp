@@ -3,6 +3,9 @@
 
 #include "settingsfile.h"
 
+#include "settingsfilegenerator.h"
+
+#include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -32,6 +35,8 @@ private slots:
     void writeThenRead_data();
     void writeThenRead();
     void writeKeepsOtherKeys();
+    void generatedFiles_data();
+    void generatedFiles();
 };
 
 namespace {
@@ -313,6 +318,66 @@ void tst_SettingsFile::writeKeepsOtherKeys()
              QVariant(QStringLiteral("on")));
     QCOMPARE(readBack.value(QStringLiteral("Settings/levelX")), QVariant(QStringLiteral("23")));
     QCOMPARE(readBack.allKeys().size(), 2 + 21);
+}
+
+void tst_SettingsFile::generatedFiles_data()
+{
+    QTest::addColumn<quint32>("seed");
+    for (const quint32 seed : {1u, 7u, 42u, 2024u, 31337u, 4000000007u})
+        QTest::addRow("seed %u", seed) << seed;
+}
+
+// Whatever a file holds, every number reads within its range, the language is one of the two, no
+// mod is lost, and what is written back into the file reads back the same.
+void tst_SettingsFile::generatedFiles()
+{
+    QFETCH(quint32, seed);
+    SettingsFileGenerator generator(seed);
+    QTemporaryDir dir;
+    for (int i = 0; i < 200; ++i) {
+        const QByteArray contents = generator.next();
+        const auto context = [&] {
+            return QStringLiteral("file %1 of seed %2:\n%3\n")
+                .arg(i)
+                .arg(seed)
+                .arg(printable(contents.left(600)))
+                .toUtf8();
+        };
+        // A new name for each file: settings objects on one path share what they hold in memory.
+        const QString fileName = dir.filePath(QStringLiteral("%1.ini").arg(i));
+        {
+            QFile file(fileName);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(contents);
+        }
+        SettingsValues values;
+        {
+            QSettings settings(fileName, QSettings::IniFormat);
+            values = ::readSettings(settings);
+            for (const SettingKey &key : settingsKeys()) {
+                if (key.kind != SettingKey::Kind::Integer)
+                    continue;
+                const int number = values.*std::get<int SettingsValues::*>(key.field);
+                QVERIFY2(key.minimum <= number && number <= key.maximum,
+                         context() + key.name + " is " + QByteArray::number(number));
+            }
+            QVERIFY2(values.language == QLatin1String("en")
+                         || values.language == QLatin1String("fr"),
+                     context());
+            QVERIFY2(values.mods.join(QLatin1Char(';'))
+                         == ::readText(settings.value(QStringLiteral("Settings/mods"), QString())),
+                     context());
+            ::writeSettings(settings, values);
+        }
+        const QString moved = fileName + QStringLiteral(".written");
+        QVERIFY(QFile::rename(fileName, moved));
+        QSettings written(moved, QSettings::IniFormat);
+        QCOMPARE(written.status(), QSettings::NoError);
+        for (const SettingKey &key : settingsKeys())
+            QVERIFY2(written.contains(QStringLiteral("Settings/") + QLatin1String(key.name)),
+                     context() + key.name + " is not written");
+        QVERIFY2(::readSettings(written) == values, context());
+    }
 }
 
 QTEST_APPLESS_MAIN(tst_SettingsFile)

@@ -4,6 +4,7 @@
 // back as the same values. A broken guarantee aborts, so that libFuzzer keeps the input as a
 // reproducer. The window's side of the same guarantees is settings_window_fuzzer's.
 
+#include "fuzzchecks.h"
 #include "settingsfile.h"
 
 #include <QDir>
@@ -12,25 +13,9 @@
 #include <QTemporaryDir>
 
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 
 namespace {
-
-[[noreturn]] void fail(const QString &what)
-{
-    std::fprintf(stderr, "settings_fuzzer: broken guarantee: %s\n", qPrintable(what));
-    std::fflush(stderr);
-    std::abort();
-}
-
-// The message is built only when the guarantee is broken: building it for every check would cost
-// more than the checks.
-#define REQUIRE(condition, what)                                                                   \
-    do {                                                                                           \
-        if (!(condition))                                                                          \
-            fail(what);                                                                            \
-    } while (false)
 
 void checkRead(const SettingsValues &values, QSettings &stored)
 {
@@ -51,29 +36,6 @@ void checkRead(const SettingsValues &values, QSettings &stored)
             QStringLiteral("%1 mods for the stored text \"%2\"")
                 .arg(values.mods.size())
                 .arg(mods.left(200)));
-}
-
-void checkWritten(const SettingsValues &values, const QString &fileName)
-{
-    // Read under another name: settings objects on one path share what they hold in memory, and
-    // this must see what is on disk.
-    const QString moved = fileName + QStringLiteral(".written");
-    REQUIRE(QFile::rename(fileName, moved), QStringLiteral("the file written back is missing"));
-    {
-        QSettings written(moved, QSettings::IniFormat);
-        REQUIRE(written.status() == QSettings::NoError,
-                QStringLiteral("the file written back does not parse"));
-        for (const SettingKey &key : settingsKeys())
-            REQUIRE(written.contains(settingsGroup() + QLatin1Char('/') + QLatin1String(key.name)),
-                    QStringLiteral("the file written back lacks %1").arg(QLatin1String(key.name)));
-        const SettingsValues readBack = readSettings(written);
-        for (const SettingKey &key : settingsKeys()) {
-            const bool same =
-                std::visit([&](auto field) { return values.*field == readBack.*field; }, key.field);
-            REQUIRE(same, QStringLiteral("%1 reads back differently").arg(QLatin1String(key.name)));
-        }
-    }
-    QFile::remove(moved);
 }
 
 QTemporaryDir *workArea;
@@ -115,6 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         REQUIRE(stored.status() != QSettings::AccessError,
                 QStringLiteral("the file could not be written back"));
     }
-    checkWritten(values, fileName);
+    checkWrittenBack(fileName, values);
+    QFile::remove(fileName + QStringLiteral(".written"));
     return 0;
 }

@@ -6,6 +6,7 @@
 // libFuzzer keeps the input as a reproducer.
 
 #include "editmodsdialog.h"
+#include "fuzzchecks.h"
 #include "mainwindow.h"
 #include "settingsfile.h"
 
@@ -61,30 +62,17 @@ const Dependency dependencies[] = {
       QStringLiteral("resetButton")}},
     {"useLesBox", {QStringLiteral("browseLesEdit"), QStringLiteral("browseLesButton")}}};
 
-[[noreturn]] void fail(const QString &what)
-{
-    std::fprintf(stderr, "settings_window_fuzzer: broken guarantee: %s\n", qPrintable(what));
-    std::fflush(stderr);
-    std::abort();
-}
-
-void require(bool condition, const QString &what)
-{
-    if (!condition)
-        fail(what);
-}
-
 template<typename T> T *child(const QObject &parent, const char *name)
 {
     T *found = parent.findChild<T *>(QLatin1String(name));
-    require(found, QStringLiteral("no widget named %1").arg(QLatin1String(name)));
+    REQUIRE(found, QStringLiteral("no widget named %1").arg(QLatin1String(name)));
     return found;
 }
 
 EditModsDialog *modsDialog(const MainWindow &window)
 {
     auto *dialog = window.findChild<EditModsDialog *>();
-    require(dialog, QStringLiteral("no mods dialog"));
+    REQUIRE(dialog, QStringLiteral("no mods dialog"));
     return dialog;
 }
 
@@ -93,13 +81,13 @@ void checkLoaded(const MainWindow &window, const SettingsValues &expected)
     for (const auto &[keyName, boxName] : spinBoxOfKey) {
         const SettingKey &key = settingKey(keyName);
         const auto *box = child<QSpinBox>(window, boxName);
-        require(box->minimum() == key.minimum && box->maximum() == key.maximum,
+        REQUIRE(box->minimum() == key.minimum && box->maximum() == key.maximum,
                 QStringLiteral("%1 has the range %2..%3")
                     .arg(QLatin1String(boxName))
                     .arg(box->minimum())
                     .arg(box->maximum()));
         const int value = expected.*std::get<int SettingsValues::*>(key.field);
-        require(box->value() == value, QStringLiteral("%1 shows %2 instead of %3")
+        REQUIRE(box->value() == value, QStringLiteral("%1 shows %2 instead of %3")
                                            .arg(QLatin1String(boxName))
                                            .arg(box->value())
                                            .arg(value));
@@ -107,9 +95,9 @@ void checkLoaded(const MainWindow &window, const SettingsValues &expected)
 
     const bool english = child<QAction>(window, "actionEnglish")->isChecked();
     const bool french = child<QAction>(window, "actionFrench")->isChecked();
-    require(english != french,
+    REQUIRE(english != french,
             QStringLiteral("English checked: %1, French checked: %2").arg(english).arg(french));
-    require(french == (expected.language == QLatin1String("fr")),
+    REQUIRE(french == (expected.language == QLatin1String("fr")),
             QStringLiteral("French checked: %1 for the language %2")
                 .arg(french)
                 .arg(expected.language));
@@ -118,7 +106,7 @@ void checkLoaded(const MainWindow &window, const SettingsValues &expected)
         const bool checked = child<QCheckBox>(window, dependency.checkBox)->isChecked();
         for (const QString &name : dependency.widgets) {
             const auto *widget = child<QWidget>(window, qPrintable(name));
-            require(widget->isEnabled() == checked,
+            REQUIRE(widget->isEnabled() == checked,
                     QStringLiteral("%1 enabled: %2 while %3 checked: %4")
                         .arg(name)
                         .arg(widget->isEnabled())
@@ -127,25 +115,10 @@ void checkLoaded(const MainWindow &window, const SettingsValues &expected)
         }
     }
 
-    require(modsDialog(window)->modsList == expected.mods,
+    REQUIRE(modsDialog(window)->modsList == expected.mods,
             QStringLiteral("the mods dialog holds %1 entries instead of %2")
                 .arg(modsDialog(window)->modsList.size())
                 .arg(expected.mods.size()));
-}
-
-// The file written on close holds what the window showed: the values it loaded, here.
-void checkSaved(const QString &fileName, const SettingsValues &expected)
-{
-    const QString copy = fileName + QStringLiteral(".copy");
-    require(QFile::copy(fileName, copy), QStringLiteral("no file written back"));
-    QSettings written(copy, QSettings::IniFormat);
-    require(written.status() == QSettings::NoError,
-            QStringLiteral("the file written back does not parse"));
-    for (const SettingKey &key : settingsKeys())
-        require(written.contains(settingsGroup() + QLatin1Char('/') + QLatin1String(key.name)),
-                QStringLiteral("the file written back lacks %1").arg(QLatin1String(key.name)));
-    require(readSettings(written) == expected,
-            QStringLiteral("the file written back differs from what the window showed"));
 }
 
 QTemporaryDir *workArea;
@@ -176,12 +149,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     // path could hand the launcher a previous input.
     static int run = 0;
     const QString folder = workArea->filePath(QString::number(++run));
-    require(QDir().mkpath(folder) && QDir::setCurrent(folder),
+    REQUIRE(QDir().mkpath(folder) && QDir::setCurrent(folder),
             QStringLiteral("cannot enter %1").arg(folder));
     const QString fileName = QDir(folder).filePath(QStringLiteral("settings.ini"));
     {
         QFile file(fileName);
-        require(file.open(QIODevice::WriteOnly)
+        REQUIRE(file.open(QIODevice::WriteOnly)
                     && file.write(reinterpret_cast<const char *>(data), qint64(size))
                            == qint64(size),
                 QStringLiteral("cannot write %1").arg(fileName));
@@ -205,7 +178,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         modalGuard.start();
         window.close();
         modalGuard.stop();
-        checkSaved(fileName, expected);
+        checkWrittenBack(fileName, expected);
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();

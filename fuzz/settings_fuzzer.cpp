@@ -30,8 +30,9 @@ void checkRead(const SettingsValues &values, QSettings &stored)
     }
     REQUIRE(values.language == QLatin1String("en") || values.language == QLatin1String("fr"),
             QStringLiteral("the language reads as \"%1\"").arg(values.language.left(200)));
+    // Every mod of the stored text, up to a NUL, which ends every value.
     const QString mods =
-        readText(stored.value(settingsGroup() + QStringLiteral("/mods"), QString()));
+        readText(cutAtNul(stored.value(settingsGroup() + QStringLiteral("/mods"), QString())));
     REQUIRE(values.mods.join(QLatin1Char(';')) == mods,
             QStringLiteral("%1 mods for the stored text \"%2\"")
                 .arg(values.mods.size())

@@ -29,6 +29,8 @@ private slots:
     void readBoolean();
     void readModsList_data();
     void readModsList();
+    void cutAtNul_data();
+    void cutAtNul();
     void theTable();
     void readFile_data();
     void readFile();
@@ -195,6 +197,31 @@ void tst_SettingsFile::readModsList()
     QCOMPARE(::readModsList(value), expected);
 }
 
+void tst_SettingsFile::cutAtNul_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QVariant>("expected");
+
+    const QChar nul(0);
+    QTest::newRow("a text ends at the NUL")
+        << QVariant(QStringLiteral("data/a") + nul + QStringLiteral("b.txt"))
+        << QVariant(QStringLiteral("data/a"));
+    QTest::newRow("a text that starts with it is empty")
+        << QVariant(nul + QStringLiteral("x")) << QVariant(QString());
+    QTest::newRow("a text without one is kept") << QVariant("a b") << QVariant("a b");
+    QTest::newRow("a list ends at the element that holds it")
+        << list({"a", QStringLiteral("b") + nul + QStringLiteral("c"), "d"}) << list({"a", "b"});
+    QTest::newRow("a list without one is kept") << list({"a", "b"}) << list({"a", "b"});
+    QTest::newRow("a missing value stays missing") << QVariant() << QVariant();
+}
+
+void tst_SettingsFile::cutAtNul()
+{
+    QFETCH(QVariant, value);
+    QFETCH(QVariant, expected);
+    QCOMPARE(::cutAtNul(value), expected);
+}
+
 // Each key once, each number's default within its range.
 void tst_SettingsFile::theTable()
 {
@@ -237,6 +264,15 @@ void tst_SettingsFile::readFile_data()
     nonNumeric.levelX = 5;
     QTest::newRow("a non-numeric level width is the minimum, not the default")
         << QByteArray("[Settings]\nlevelX=wide\n") << nonNumeric;
+
+    SettingsValues withNul = first;
+    withNul.levelFile = QStringLiteral("data/a");
+    withNul.nbOfCats = 7;
+    withNul.mods = QStringList{QStringLiteral("m1"), QStringLiteral("m")};
+    QTest::newRow("every value ends at a NUL, as the toolkit writes one")
+        << QByteArray("[Settings]\nlevelFile=@String(data/a\\0\\x62.txt)\n"
+                      "nbOfCats=@String(7\\0\\x39)\nmods=\"@String(m1;m\\0\\x32;m3)\"\n")
+        << withNul;
 
     // The toolkit deserialises such a value and reserves room for the element count it reads, here
     // about 1.7 billion strings: the allocation fails and the value reads as nothing.
@@ -364,8 +400,10 @@ void tst_SettingsFile::generatedFiles()
             QVERIFY2(values.language == QLatin1String("en")
                          || values.language == QLatin1String("fr"),
                      context());
+            // Every mod of the stored text, up to a NUL, which ends every value.
             QVERIFY2(values.mods.join(QLatin1Char(';'))
-                         == ::readText(settings.value(QStringLiteral("Settings/mods"), QString())),
+                         == ::readText(::cutAtNul(
+                             settings.value(QStringLiteral("Settings/mods"), QString()))),
                      context());
             ::writeSettings(settings, values);
         }

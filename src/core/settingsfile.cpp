@@ -10,6 +10,7 @@
 #include <limits>
 #include <type_traits>
 
+
 namespace {
 
 using Kind = SettingKey::Kind;
@@ -162,12 +163,34 @@ QStringList readModsList(const QVariant &value)
     return text.split(modsSeparator, Qt::KeepEmptyParts, Qt::CaseSensitive);
 }
 
+QVariant cutAtNul(const QVariant &value)
+{
+    const QChar nul(0);
+    if (value.typeId() == QMetaType::QString) {
+        const QString text = value.toString();
+        const qsizetype at = text.indexOf(nul);
+        return at < 0 ? value : QVariant(text.left(at));
+    }
+    if (value.typeId() == QMetaType::QStringList) {
+        QStringList list = value.toStringList();
+        for (qsizetype i = 0; i < list.size(); ++i) {
+            const qsizetype at = list.at(i).indexOf(nul);
+            if (at >= 0) {
+                list[i].truncate(at);
+                list.erase(list.begin() + i + 1, list.end());
+                return list;
+            }
+        }
+    }
+    return value;
+}
+
 SettingsValues readSettings(QSettings &settings)
 {
     SettingsValues values;
     settings.beginGroup(settingsGroup());
     for (const SettingKey &key : settingsKeys()) {
-        readKey(key, settings.value(QLatin1String(key.name), defaultValue(key)), values);
+        readKey(key, cutAtNul(settings.value(QLatin1String(key.name), defaultValue(key))), values);
     }
     settings.endGroup();
     return values;

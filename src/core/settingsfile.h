@@ -97,7 +97,13 @@ bool readBoolean(const QVariant &value);
 // A text split at every ";", keeping empty parts; an empty text is an empty list.
 QStringList readModsList(const QVariant &value);
 
-// Reads every key of the [Settings] section of `settings` through the rules above.
+// A value as the INI reader gives it, cut at its first NUL character (a list at the element that
+// holds it): the game's command line is made of C strings, so a launch would pass nothing after
+// it, while a copied line or a saved script passed all of it.
+QVariant cutAtNul(const QVariant &value);
+
+// Reads every key of the [Settings] section of `settings` through the rules above, each value cut
+// at a NUL first.
 SettingsValues readSettings(QSettings &settings);
 // Writes every key into the [Settings] section of `settings`, in the order of the table, leaving
 // other keys and sections as they are. It does not sync.

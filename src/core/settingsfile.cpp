@@ -2,6 +2,8 @@
 
 #include "launcharguments.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QVariant>
@@ -10,6 +12,10 @@
 #include <limits>
 #include <type_traits>
 
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -67,6 +73,45 @@ void readKey(const SettingKey &key, const QVariant &stored, SettingsValues &valu
                 values.*field = readModsList(stored);
         },
         key.field);
+}
+
+// Whether the file of `written` holds every key of the table as `written` holds it, read back from
+// the disk. Settings objects on one path share what they hold in memory, values whose write failed
+// included, so the reader takes a path of its own to the same file where the system names open
+// files by path. Each read-back takes a descriptor number of its own: the toolkit keeps what it
+// read of a path after its last object is gone, and trusts it while the file's time and size stay
+// the same.
+bool holdsAsWritten(const QSettings &written)
+{
+    QFile file(written.fileName());
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QString path = file.fileName();
+#ifdef Q_OS_UNIX
+    static int nextNumber = 0;
+    constexpr int lowestNumber = 64;
+    constexpr int numbers = 512;
+    const int descriptor =
+        ::fcntl(file.handle(), F_DUPFD_CLOEXEC, lowestNumber + nextNumber++ % numbers);
+    const QString byDescriptor = QStringLiteral("/dev/fd/%1").arg(descriptor);
+    if (descriptor >= 0 && QFileInfo::exists(byDescriptor))
+        path = byDescriptor;
+#endif
+    bool same = true;
+    {
+        const QSettings reader(path, QSettings::IniFormat);
+        for (const SettingKey &key : settingsKeys()) {
+            const QString name = settingsGroup() + QLatin1Char('/') + QLatin1String(key.name);
+            same = same && reader.contains(name)
+                   && reader.value(name).toString() == written.value(name).toString();
+        }
+        same = same && reader.status() != QSettings::AccessError;
+    }
+#ifdef Q_OS_UNIX
+    if (descriptor >= 0)
+        ::close(descriptor);
+#endif
+    return same;
 }
 
 } // namespace
@@ -212,4 +257,23 @@ void writeSettings(QSettings &settings, const SettingsValues &values)
             key.field);
     }
     settings.endGroup();
+}
+
+bool isUsableSettingsFile(const QString &fileName)
+{
+    const QFileInfo file(fileName);
+    return !file.exists() || file.isFile();
+}
+
+bool saveSettingsFile(QSettings &settings, const SettingsValues &values)
+{
+    const QString fileName = settings.fileName();
+    const QFileInfo lock(fileName + QLatin1String(".lock"));
+    if (!isUsableSettingsFile(fileName) || lock.isSymLink() || (lock.exists() && !lock.isFile()))
+        return false;
+
+    writeSettings(settings, values);
+    settings.sync();
+    return settings.status() != QSettings::AccessError && settings.isWritable()
+           && holdsAsWritten(settings);
 }

@@ -108,3 +108,17 @@ SettingsValues readSettings(QSettings &settings);
 // Writes every key into the [Settings] section of `settings`, in the order of the table, leaving
 // other keys and sections as they are. It does not sync.
 void writeSettings(QSettings &settings, const SettingsValues &values);
+
+// Whether `fileName` may be opened as the settings file and replaced by a save: missing, or a
+// regular file, directly or through symlinks (which are followed). A FIFO would block the open for
+// ever; a device, a socket or a folder would be replaced by a regular file, or refuse the save.
+// Checked before a settings object is built on the file, since building it opens the file.
+bool isUsableSettingsFile(const QString &fileName);
+
+// Writes the values as writeSettings() does, syncs, and tells whether the file now holds every
+// key as written, read back by a reader of its own: the writer keeps its own copy of the values,
+// and its status keeps the first problem it met, so that a line it could not parse at load hides
+// a failed write. Left alone, false, are a file that is (now) not usable as above, and one whose
+// lock beside it ("<file>.lock") is anything but a regular file, which the toolkit could neither
+// take nor judge stale, and would wait on for ever.
+bool saveSettingsFile(QSettings &settings, const SettingsValues &values);

@@ -35,7 +35,10 @@ bool isOneLevelFile(const QStringList &paths)
 MainWindow::MainWindow(QWidget *parent)
     : QMainWindow(parent)
     , sourceLanguage(QString::fromLatin1(sourceLanguageCode))
-    , settings(QStringLiteral("settings.ini"), QSettings::IniFormat, this)
+    , settingsPath(QFileInfo(QStringLiteral("settings.ini")).absoluteFilePath())
+    , settingsFileUsable(isUsableSettingsFile(settingsPath))
+    , settings(settingsFileUsable ? QStringLiteral("settings.ini") : QString(),
+               QSettings::IniFormat, this)
     , currentLanguage(sourceLanguage)
 {
     setupUi(this);

@@ -94,6 +94,10 @@ private:
 
     const QString sourceLanguage;
     QTranslator translator;
+    // "settings.ini" by its absolute path, and whether it may be opened: one that is not a
+    // regular file is never opened nor written, and the settings object then reads no file.
+    const QString settingsPath;
+    const bool settingsFileUsable;
     QSettings settings;
     QString currentLanguage;
     QString lastBrowsePath;

@@ -6,7 +6,6 @@
 #include "settingsfile.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QMessageBox>
 
 // The values come from the file through the reading rules (settingsfile.h); this only shows them.
@@ -96,23 +95,18 @@ void MainWindow::saveSettings()
     values.defineFpsLimit = defineFpsLimitBox->isChecked();
     values.fpsLimit = fpsLimitSpinBox->value();
     values.mods = editModsDialog->modsList;
-    writeSettings(settings, values);
-
-    // Write now rather than when the window is destroyed, so that a failure can still be told.
-    // A file that could not be parsed at load keeps reporting that, never a later write failure,
-    // so ask about writability as well.
-    settings.sync();
-    if (settings.status() == QSettings::AccessError || !settings.isWritable())
+    // Written now rather than when the window is destroyed, so that a failure can still be told.
+    // A path that was not a regular file at the start was never opened, and is not written now.
+    if (!settingsFileUsable || !saveSettingsFile(settings, values))
         warnSettingsNotSaved();
 }
 
 void MainWindow::warnSettingsNotSaved()
 {
-    QMessageBox box(
-        QMessageBox::Warning, tr("Settings not saved"),
-        tr("The choices of this run could not be saved to %1.")
-            .arg(QDir::toNativeSeparators(QFileInfo(settings.fileName()).absoluteFilePath())),
-        QMessageBox::Ok, this);
+    QMessageBox box(QMessageBox::Warning, tr("Settings not saved"),
+                    tr("The choices of this run could not be saved to %1.")
+                        .arg(QDir::toNativeSeparators(settingsPath)),
+                    QMessageBox::Ok, this);
     box.setTextFormat(Qt::PlainText);
     box.exec();
 }

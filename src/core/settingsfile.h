@@ -89,7 +89,8 @@ SettingsValues defaultSettings();
 // clamped to [minimum, maximum].
 int readNumber(const QVariant &value, int minimum, int maximum);
 // A text. An unquoted value with commas (`C:/Games,Inc`) comes from the INI reader as a list; it is
-// joined back with "," rather than dropped.
+// joined back with "," rather than dropped (the reader has already dropped the blanks around each
+// comma).
 QString readText(const QVariant &value);
 // "fr" exactly (case-sensitive), or else the source language.
 QString readLanguage(const QVariant &value);

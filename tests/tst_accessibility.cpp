@@ -9,12 +9,14 @@
 #include <QAbstractSpinBox>
 #include <QAccessible>
 #include <QAction>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QListView>
 #include <QTest>
 #include <QToolButton>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -68,6 +70,8 @@ private slots:
     void namesFollowTheLanguage();
     void tabReachesEveryControl_data();
     void tabReachesEveryControl();
+    void tabFollowsTheReadingOrder_data();
+    void tabFollowsTheReadingOrder();
     void modsDialogKeys_data();
     void modsDialogKeys();
     void insertAddsAsTheAddButtonDoes();
@@ -103,6 +107,22 @@ void tst_Accessibility::namesFollowTheLanguage_data()
     QTest::newRow("the down button is named by its tooltip") << "downButton"
                                                              << "EditModsDialog"
                                                              << "Go down";
+    QTest::newRow("the mods list says what it holds and in which order")
+        << "listView"
+        << "EditModsDialog"
+        << "Mods to use, highest priority first";
+    QTest::newRow("the cats box says what it counts") << "numberOfCatsSpinBox"
+                                                      << "MainWindow"
+                                                      << "Number of cats";
+    QTest::newRow("the random walls box says what it counts") << "numberOfRWSpinBox"
+                                                              << "MainWindow"
+                                                              << "Number of random walls";
+    QTest::newRow("the lives box says what it counts") << "numberOfLivesSpinBox"
+                                                       << "MainWindow"
+                                                       << "Number of lives (player)";
+    QTest::newRow("the frame rate box says what it counts") << "fpsLimitSpinBox"
+                                                            << "MainWindow"
+                                                            << "Frames per second at most";
 }
 
 void tst_Accessibility::namesFollowTheLanguage()
@@ -173,6 +193,78 @@ void tst_Accessibility::tabReachesEveryControl()
     QCOMPARE(names(visited), names(controls));
 }
 
+void tst_Accessibility::tabFollowsTheReadingOrder_data()
+{
+    QTest::addColumn<bool>("modsDialog");
+    QTest::addColumn<QStringList>("expected");
+
+    // Top to bottom, left to right: the left group before the right one, the check boxes of the
+    // global settings before the button beside them, each check box before what it enables.
+    QTest::newRow("the main window")
+        << false << QStringList{"browseEdit",           "browseButton",
+                                "gameButton",           "editorButton",
+                                "defineCatsNumberBox",  "numberOfCatsSpinBox",
+                                "defineRWNumberBox",    "numberOfRWSpinBox",
+                                "defineLivesNumberBox", "numberOfLivesSpinBox",
+                                "noWarningAtSaveBox",   "emptyLevelBox",
+                                "levelXSpinBox",        "levelYSpinBox",
+                                "resetButton",          "useLesBox",
+                                "browseLesEdit",        "browseLesButton",
+                                "debugModeBox",         "enableVSyncBox",
+                                "adjustWindowSizeBox",  "defineFpsLimitBox",
+                                "fpsLimitSpinBox",      "editModsButton"};
+    // The list, its buttons from the top, then the box's buttons as the box shows them.
+    QTest::newRow("the mods dialog")
+        << true << QStringList{"listView",  "upButton",     "downButton",
+                               "addButton", "deleteButton", "<box buttons>"};
+}
+
+void tst_Accessibility::tabFollowsTheReadingOrder()
+{
+    QFETCH(bool, modsDialog);
+    QFETCH(QStringList, expected);
+
+    TestSupport::ScopedWorkingDirectory cwd;
+    {
+        // Everything enabled, so that Tab passes everywhere.
+        QFile level(cwd.filePath(QStringLiteral("level.txt")));
+        QVERIFY(level.open(QIODevice::WriteOnly));
+        QSettings settings(cwd.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
+        settings.beginGroup(QStringLiteral("Settings"));
+        settings.setValue(QStringLiteral("levelFile"), QStringLiteral("level.txt"));
+        for (const char *key : {"useLes", "manualNbOfCats", "manualNbOfRandomWalls",
+                                "manualNbOfLives", "emptyLevel", "defineFpsLimit"})
+            settings.setValue(QLatin1String(key), true);
+    }
+    MainWindow mainWindow;
+    QWidget *window = &mainWindow;
+    if (modsDialog)
+        window = mainWindow.findChild<EditModsDialog *>();
+    window->show();
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+
+    if (expected.last() == QLatin1String("<box buttons>")) {
+        expected.removeLast();
+        QList<QAbstractButton *> boxButtons =
+            window->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"))->buttons();
+        std::sort(boxButtons.begin(), boxButtons.end(),
+                  [](const QWidget *a, const QWidget *b) { return a->x() < b->x(); });
+        for (const QAbstractButton *button : std::as_const(boxButtons))
+            expected.append(button->text());
+    }
+    // The first control has the focus when the window opens.
+    QStringList visited;
+    for (int i = 0; i < expected.size(); ++i) {
+        QWidget *focus = QApplication::focusWidget();
+        QVERIFY(focus);
+        visited.append(focus->objectName().isEmpty() ? accessibleName(focus) : focus->objectName());
+        QTest::keyClick(focus, Qt::Key_Tab);
+    }
+    QCOMPARE(visited, expected);
+    QCOMPARE(QApplication::focusWidget()->objectName(), expected.first());
+}
+
 void tst_Accessibility::modsDialogKeys_data()
 {
     QTest::addColumn<QKeyCombination>("key");
@@ -210,8 +302,9 @@ void tst_Accessibility::modsDialogKeys()
     dialog.updateModel();
     auto *view = dialog.findChild<QListView *>(QStringLiteral("listView"));
     const TestSupport::NextModal<EditModsDialog> handled([&](EditModsDialog *shown) {
-        if (currentRow >= 0)
-            view->setCurrentIndex(view->model()->index(currentRow, 0));
+        // The list has the focus and so a current row; -1 stands for none, as after a change.
+        view->setCurrentIndex(currentRow >= 0 ? view->model()->index(currentRow, 0)
+                                              : QModelIndex());
         for (int i = 0; i < presses; ++i)
             QTest::keyClick(shown, key.key(), key.keyboardModifiers());
         shown->accept();

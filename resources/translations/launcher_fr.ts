@@ -54,6 +54,10 @@
         <source>Choose a folder mod</source>
         <translation>Choisissez un dossier de mod</translation>
     </message>
+    <message>
+        <source>Mods to use, highest priority first</source>
+        <translation>Mods à utiliser, par priorité décroissante</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -316,6 +320,22 @@
     <message>
         <source>Reason : </source>
         <translation>Raison : </translation>
+    </message>
+    <message>
+        <source>Number of cats</source>
+        <translation>Nombre de chats</translation>
+    </message>
+    <message>
+        <source>Number of random walls</source>
+        <translation>Nombre de murs aléatoires</translation>
+    </message>
+    <message>
+        <source>Number of lives (player)</source>
+        <translation>Nombre de vies (joueur)</translation>
+    </message>
+    <message>
+        <source>Frames per second at most</source>
+        <translation>Images par seconde au plus</translation>
     </message>
 </context>
 </TS>

@@ -19,6 +19,8 @@ namespace {
 const char fittedFontProperty[] = "launcherFittedFont";
 constexpr qreal smallestPointSize = 6;
 constexpr qreal pointSizeStep = 0.5;
+// Less than half a pixel row of ink beyond an edge is at most a faint trace of antialiasing.
+constexpr qreal inkTolerance = 0.5;
 // Between an icon and the text beside it, as the styles draw buttons.
 constexpr int iconSpacing = 4;
 
@@ -51,13 +53,24 @@ QRect unclipped(const QWidget *widget, QRect rect)
     return rect;
 }
 
-// One line of text, after `lead` pixels of icon, drawn into `room`.
-bool lineFits(const QWidget *widget, const QRect &room, const QString &text, int lead = 0)
+// One line of text, after `lead` pixels of icon, drawn into `room` at the vertical `alignment`:
+// as wide as the visible part of the room at most, and its ink inside that part from top to
+// bottom (a parent's edge may cut off the lower half of a room whose text sits in the middle).
+bool lineFits(const QWidget *widget, const QRect &room, const QString &text, int lead = 0,
+              Qt::Alignment alignment = Qt::AlignVCenter)
 {
     const QRect visible = unclipped(widget, room);
     const QFontMetricsF metrics(widget->font(), widget);
-    return lead + metrics.horizontalAdvance(text) <= visible.width()
-           && metrics.tightBoundingRect(text).height() <= visible.height();
+    if (lead + metrics.horizontalAdvance(text) > visible.width())
+        return false;
+    qreal lineTop = room.top() + (room.height() - metrics.height()) / 2;
+    if (alignment & Qt::AlignTop)
+        lineTop = room.top();
+    else if (alignment & Qt::AlignBottom)
+        lineTop = room.top() + room.height() - metrics.height();
+    const QRectF ink = metrics.tightBoundingRect(text).translated(0, lineTop + metrics.ascent());
+    return ink.top() >= visible.top() - inkTolerance
+           && ink.bottom() <= visible.top() + visible.height() + inkTolerance;
 }
 
 int iconLead(const QIcon &icon, const QSize &iconSize)
@@ -73,7 +86,8 @@ bool labelFits(const QLabel *label)
         return label->heightForWidth(label->width()) <= unclipped(label, label->rect()).height();
     const int margin = label->margin();
     const QString text = label->buddy() ? withoutMnemonics(label->text()) : label->text();
-    return lineFits(label, label->contentsRect().adjusted(margin, margin, -margin, -margin), text);
+    return lineFits(label, label->contentsRect().adjusted(margin, margin, -margin, -margin), text,
+                    0, label->alignment());
 }
 
 bool buttonFits(const QAbstractButton *button)

@@ -10,7 +10,7 @@ AboutDialog::AboutDialog(QWidget *parent)
     setupUi(this);
     setFixedSize(280, 150);
     updateText();
-    fitTexts(this);
+    refitTexts(this);
 }
 
 void AboutDialog::changeEvent(QEvent *event)
@@ -21,7 +21,7 @@ void AboutDialog::changeEvent(QEvent *event)
         updateText();
     }
     if (event->type() == QEvent::LanguageChange || event->type() == QEvent::FontChange)
-        fitTexts(this);
+        refitTexts(this);
 }
 
 void AboutDialog::updateText()

@@ -20,7 +20,7 @@ EditModsDialog::EditModsDialog(QString *gameMainFolder, QWidget *parent)
 {
     setupUi(this);
     setFixedSize(320, 240);
-    fitTexts(this);
+    refitTexts(this);
     modsModel = new QStringListModel(modsList, this);
     listView->setModel(modsModel);
     // An edit in place would change only the view's copy and be lost at the next update.
@@ -81,7 +81,7 @@ void EditModsDialog::changeEvent(QEvent *event)
     if (event->type() == QEvent::LanguageChange)
         retranslateUi(this);
     if (event->type() == QEvent::LanguageChange || event->type() == QEvent::FontChange)
-        fitTexts(this);
+        refitTexts(this);
 }
 
 void EditModsDialog::on_addButton_clicked()

@@ -48,7 +48,7 @@ MainWindow::MainWindow(QWidget *parent)
     mainWidget->setLayout(mainLayout);
     setFixedSize(480, 420);
     browseEdit->setText(tr("Choose a level file"));
-    fitTexts(this);
+    refitTexts(this);
     editModsDialog = new EditModsDialog(&gameMainFolder, this);
     aboutDialog = new AboutDialog(this);
     loadSettings();
@@ -101,7 +101,7 @@ void MainWindow::changeEvent(QEvent *event)
     if (event->type() == QEvent::LanguageChange)
         retranslateUi(this);
     if (event->type() == QEvent::LanguageChange || event->type() == QEvent::FontChange)
-        fitTexts(this);
+        refitTexts(this);
 }
 
 void MainWindow::on_actionAbout_triggered()

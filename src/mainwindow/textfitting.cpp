@@ -1,6 +1,7 @@
 #include "textfitting.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QFontMetricsF>
 #include <QGroupBox>
 #include <QLabel>
@@ -68,9 +69,13 @@ bool lineFits(const QWidget *widget, const QRect &room, const QString &text, int
         lineTop = room.top();
     else if (alignment & Qt::AlignBottom)
         lineTop = room.top() + room.height() - metrics.height();
+    const qreal visibleBottom = visible.top() + visible.height();
+    // The font's line holds the ink of its glyphs: where the whole line shows, the ink does.
+    if (lineTop >= visible.top() && lineTop + metrics.height() <= visibleBottom)
+        return true;
     const QRectF ink = metrics.tightBoundingRect(text).translated(0, lineTop + metrics.ascent());
     return ink.top() >= visible.top() - inkTolerance
-           && ink.bottom() <= visible.top() + visible.height() + inkTolerance;
+           && ink.bottom() <= visibleBottom + inkTolerance;
 }
 
 int iconLead(const QIcon &icon, const QSize &iconSize)
@@ -197,6 +202,30 @@ void shrinkUntilItFits(QWidget *window, const QList<QWidget *> &widgets, QWidget
     }
 }
 
+// Runs the pass a hidden window was asked for when the window is shown: its layouts have placed
+// every widget by then, and nothing has been painted yet.
+class FitWhenShown : public QObject
+{
+public:
+    explicit FitWhenShown(QWidget *window)
+        : QObject(window)
+    {
+        window->installEventFilter(this);
+    }
+
+    bool pending = true;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (pending && event->type() == QEvent::Show && watched == parent()) {
+            pending = false;
+            fitTexts(static_cast<QWidget *>(watched));
+        }
+        return false;
+    }
+};
+
 } // namespace
 
 bool textFits(const QWidget *widget)
@@ -227,4 +256,19 @@ void fitTexts(QWidget *window)
     for (QWidget *widget : std::as_const(widgets))
         if (!textFits(widget))
             shrinkUntilItFits(window, widgets, widget);
+}
+
+void refitTexts(QWidget *window)
+{
+    if (window->isVisible()) {
+        fitTexts(window);
+        return;
+    }
+    for (QObject *child : window->children()) {
+        if (auto *watcher = dynamic_cast<FitWhenShown *>(child)) {
+            watcher->pending = true;
+            return;
+        }
+    }
+    new FitWhenShown(window);
 }

@@ -9,9 +9,13 @@ class QWidget;
 // and group box of `window` whose text does not fit at the font it inherits the largest point size
 // (in steps of half a point, not below 6 pt) at which it does, for that widget alone: a widget
 // that fits keeps the inherited font untouched, and the children of a shrunk widget keep the font
-// they had. A window calls it whenever its texts are set and whenever its font changes; when
-// every text fits, it only measures.
+// they had. When every text fits, it only measures.
 void fitTexts(QWidget *window);
+
+// What a window calls whenever its texts are set and whenever its font changes: fitTexts() at once
+// while the window is shown, otherwise when it is next shown, so that a window kept hidden (a
+// dialog not yet opened) costs nothing.
+void refitTexts(QWidget *window);
 
 // Whether the text of a label, button or group box fits at the widget's current font: its width
 // (with its icon) within the room the style leaves it inside the widget and inside every widget

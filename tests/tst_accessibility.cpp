@@ -225,17 +225,14 @@ void tst_Accessibility::tabFollowsTheReadingOrder()
     QFETCH(QStringList, expected);
 
     TestSupport::ScopedWorkingDirectory cwd;
-    {
-        // Everything enabled, so that Tab passes everywhere.
-        QFile level(cwd.filePath(QStringLiteral("level.txt")));
-        QVERIFY(level.open(QIODevice::WriteOnly));
-        QSettings settings(cwd.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
-        settings.beginGroup(QStringLiteral("Settings"));
-        settings.setValue(QStringLiteral("levelFile"), QStringLiteral("level.txt"));
-        for (const char *key : {"useLes", "manualNbOfCats", "manualNbOfRandomWalls",
-                                "manualNbOfLives", "emptyLevel", "defineFpsLimit"})
-            settings.setValue(QLatin1String(key), true);
-    }
+    // Everything enabled, so that Tab passes everywhere.
+    QFile level(cwd.filePath(QStringLiteral("level.txt")));
+    QVERIFY(level.open(QIODevice::WriteOnly));
+    QVariantMap values{{"levelFile", "level.txt"}};
+    for (const char *key : {"useLes", "manualNbOfCats", "manualNbOfRandomWalls", "manualNbOfLives",
+                            "emptyLevel", "defineFpsLimit"})
+        values.insert(QLatin1String(key), true);
+    cwd.writeSettings(values);
     MainWindow mainWindow;
     QWidget *window = &mainWindow;
     if (modsDialog)

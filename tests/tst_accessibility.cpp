@@ -56,6 +56,33 @@ QStringList names(const QList<QWidget *> &widgets)
     return result;
 }
 
+// Settings that switch every option on, with an existing level: every control is enabled.
+bool switchEverythingOn(const TestSupport::ScopedWorkingDirectory &cwd)
+{
+    QFile level(cwd.filePath(QStringLiteral("level.txt")));
+    if (!level.open(QIODevice::WriteOnly))
+        return false;
+    QVariantMap values{{"levelFile", "level.txt"}};
+    for (const char *key :
+         {"useLes", "manualNbOfCats", "manualNbOfRandomWalls", "manualNbOfLives", "noWarningAtSave",
+          "emptyLevel", "debugMode", "enableVSync", "adjustWindowSize", "defineFpsLimit"})
+        values.insert(QLatin1String(key), true);
+    cwd.writeSettings(values);
+    return true;
+}
+
+// The main window, or its mods dialog, shown as the active window; null when it did not become
+// active.
+QWidget *showActive(MainWindow &mainWindow, bool modsDialog)
+{
+    QWidget *window = &mainWindow;
+    if (modsDialog)
+        window = mainWindow.findChild<EditModsDialog *>();
+    window->show();
+    window->activateWindow();
+    return QTest::qWaitForWindowActive(window) ? window : nullptr;
+}
+
 } // namespace
 
 class tst_Accessibility : public QObject
@@ -160,23 +187,11 @@ void tst_Accessibility::tabReachesEveryControl()
     QFETCH(bool, modsDialog);
 
     TestSupport::ScopedWorkingDirectory cwd;
-    if (everythingOn) {
-        QFile level(cwd.filePath(QStringLiteral("level.txt")));
-        QVERIFY(level.open(QIODevice::WriteOnly));
-        QVariantMap values{{"levelFile", "level.txt"}};
-        for (const char *key : {"useLes", "manualNbOfCats", "manualNbOfRandomWalls",
-                                "manualNbOfLives", "noWarningAtSave", "emptyLevel", "debugMode",
-                                "enableVSync", "adjustWindowSize", "defineFpsLimit"})
-            values.insert(QLatin1String(key), true);
-        cwd.writeSettings(values);
-    }
+    if (everythingOn)
+        QVERIFY(switchEverythingOn(cwd));
     MainWindow mainWindow;
-    QWidget *window = &mainWindow;
-    if (modsDialog)
-        window = mainWindow.findChild<EditModsDialog *>();
-    window->show();
-    window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(window));
+    QWidget *window = showActive(mainWindow, modsDialog);
+    QVERIFY(window);
 
     const QList<QWidget *> controls = controlsOf(window);
     QVERIFY(controls.size() > 4);
@@ -224,22 +239,12 @@ void tst_Accessibility::tabFollowsTheReadingOrder()
     QFETCH(bool, modsDialog);
     QFETCH(QStringList, expected);
 
-    TestSupport::ScopedWorkingDirectory cwd;
     // Everything enabled, so that Tab passes everywhere.
-    QFile level(cwd.filePath(QStringLiteral("level.txt")));
-    QVERIFY(level.open(QIODevice::WriteOnly));
-    QVariantMap values{{"levelFile", "level.txt"}};
-    for (const char *key : {"useLes", "manualNbOfCats", "manualNbOfRandomWalls", "manualNbOfLives",
-                            "emptyLevel", "defineFpsLimit"})
-        values.insert(QLatin1String(key), true);
-    cwd.writeSettings(values);
+    TestSupport::ScopedWorkingDirectory cwd;
+    QVERIFY(switchEverythingOn(cwd));
     MainWindow mainWindow;
-    QWidget *window = &mainWindow;
-    if (modsDialog)
-        window = mainWindow.findChild<EditModsDialog *>();
-    window->show();
-    window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(window));
+    QWidget *window = showActive(mainWindow, modsDialog);
+    QVERIFY(window);
 
     if (expected.last() == QLatin1String("<box buttons>")) {
         expected.removeLast();

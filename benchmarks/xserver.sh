@@ -3,7 +3,7 @@
 #   start_x_server SCRIPT_NAME [COMMAND PREFIX...]
 #
 # Checks for Xvfb, makes $work, starts Xvfb (through the prefix, such as "taskset -c 3") and sets
-# $display to its display once it accepts connections.
+# $display to its display once it listens.
 # shellcheck shell=bash
 
 start_x_server() {
@@ -13,15 +13,30 @@ start_x_server() {
     work=$(mktemp -d)
     server=""
     trap 'stop_x_server' EXIT
-    # Xvfb picks a free display number itself and writes it once it accepts connections.
-    "$@" Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-    server=$!
-    for _ in $(seq 200); do
-        [ -s "$work/display" ] && break
-        sleep 0.05
+    # A display number of its own, well above the low ones that every "-displayfd" server on the
+    # machine starts from (two of those starting together can end up sharing one).
+    local number tries
+    for ((tries = 0; tries < 20; ++tries)); do
+        number=$((100 + RANDOM % 800))
+        [ -e "/tmp/.X$number-lock" ] && continue
+        # It writes its display number to descriptor 3 once it accepts connections.
+        rm -f "$work/display"
+        "$@" Xvfb ":$number" -displayfd 3 -screen 0 1280x800x24 -nolisten tcp \
+            3>"$work/display" >/dev/null 2>&1 &
+        server=$!
+        for _ in $(seq 200); do
+            [ -s "$work/display" ] && break
+            kill -0 "$server" 2>/dev/null || break
+            sleep 0.05
+        done
+        if [ -s "$work/display" ] && kill -0 "$server" 2>/dev/null; then
+            display=":$number"
+            return
+        fi
+        server=""
     done
-    [ -s "$work/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
-    display=":$(cat "$work/display")"
+    echo "Xvfb did not start" >&2
+    exit 1
 }
 
 stop_x_server() {
@@ -30,7 +45,8 @@ stop_x_server() {
 }
 
 # in_benchmark_environment FOLDER COMMAND...: runs the command in place of the calling (sub)shell,
-# so that it keeps its process id, in the environment that both programs of a comparison get: only what they need, the fresh FOLDER as home, and a session bus address
+# so that it keeps its process id, in the environment that both programs of a comparison get:
+# only what they need, the fresh FOLDER as home, and a session bus address
 # that leads nowhere, so that neither starts a bus at random.
 in_benchmark_environment() {
     local folder=$1

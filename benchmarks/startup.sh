@@ -40,7 +40,10 @@ measure() {
         if ! kill -0 "$pid" 2>/dev/null; then
             echo "$1 ended before showing a window:" >&2
             cat "$folder/output" >&2
-            kill -0 "$server" 2>/dev/null || echo "(the X server on $DISPLAY has ended)" >&2
+            # The server is a child of this script: ended, it stays a zombie until waited for.
+            case $(ps -o stat= -p "$server") in
+            Z* | "") echo "(the X server on $DISPLAY has ended)" >&2 ;;
+            esac
             exit 1
         fi
         sleep 0.002

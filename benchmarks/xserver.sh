@@ -13,23 +13,22 @@ start_x_server() {
     work=$(mktemp -d)
     server=""
     trap 'stop_x_server' EXIT
-    # A display number of its own, well above the low ones that every "-displayfd" server on the
-    # machine starts from (two of those starting together can end up sharing one).
+    # A display number of its own, well above the low ones that servers started with -displayfd
+    # take on a shared machine.
     local number tries
     for ((tries = 0; tries < 20; ++tries)); do
         number=$((100 + RANDOM % 800))
         [ -e "/tmp/.X$number-lock" ] && continue
-        # It writes its display number to descriptor 3 once it accepts connections.
-        rm -f "$work/display"
-        "$@" Xvfb ":$number" -displayfd 3 -screen 0 1280x800x24 -nolisten tcp \
-            3>"$work/display" >/dev/null 2>&1 &
+        "$@" Xvfb ":$number" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
         server=$!
+        # Its socket appears as it starts to listen; a client that comes early waits for it.
         for _ in $(seq 200); do
-            [ -s "$work/display" ] && break
+            [ -S "/tmp/.X11-unix/X$number" ] && break
             kill -0 "$server" 2>/dev/null || break
             sleep 0.05
         done
-        if [ -s "$work/display" ] && kill -0 "$server" 2>/dev/null; then
+        if [ -S "/tmp/.X11-unix/X$number" ] && kill -0 "$server" 2>/dev/null; then
+            sleep 0.2
             display=":$number"
             return
         fi

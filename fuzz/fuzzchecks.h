@@ -1,14 +1,18 @@
 #pragma once
 
-// What both settings fuzzers check of a file written back: a broken guarantee aborts, so that
-// libFuzzer keeps the input as a reproducer.
+// What both settings fuzzers share: a broken guarantee aborts, so that libFuzzer keeps the input as
+// a reproducer; the folder of their files; each input written as a file; the check of the file
+// written back.
 
 #include "settingsfile.h"
 
 #include <QFile>
 #include <QSettings>
 #include <QString>
+#include <QTemporaryDir>
 
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -26,6 +30,27 @@
         if (!(condition))                                                                          \
             fail(what);                                                                            \
     } while (false)
+
+// The folder for the inputs' files, removed at exit: libFuzzer ends the process with exit(), so
+// it lives for the whole run. Made once, in LLVMFuzzerInitialize().
+inline QTemporaryDir *makeWorkArea()
+{
+    static QTemporaryDir *workArea = nullptr;
+    workArea = new QTemporaryDir;
+    if (!workArea->isValid())
+        fail(QStringLiteral("no temporary folder"));
+    std::atexit([] { delete workArea; });
+    return workArea;
+}
+
+// Writes the input, byte for byte, as the file `fileName`.
+inline void writeInput(const QString &fileName, const std::uint8_t *data, std::size_t size)
+{
+    QFile file(fileName);
+    REQUIRE(file.open(QIODevice::WriteOnly)
+                && file.write(reinterpret_cast<const char *>(data), qint64(size)) == qint64(size),
+            QStringLiteral("cannot write %1").arg(fileName));
+}
 
 // The settings file `fileName` parses, holds every key and reads as `expected`. It is read under
 // another name, which it keeps: settings objects on one path share what they hold in memory, and

@@ -13,7 +13,6 @@
 #include <QTemporaryDir>
 
 #include <cstdint>
-#include <cstdlib>
 
 namespace {
 
@@ -45,11 +44,7 @@ QTemporaryDir *workArea;
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-    // Lives for the whole run: libFuzzer ends the process with exit().
-    workArea = new QTemporaryDir;
-    if (!workArea->isValid())
-        fail(QStringLiteral("no temporary folder"));
-    std::atexit([] { delete workArea; });
+    workArea = makeWorkArea();
     return 0;
 }
 
@@ -59,13 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     // could hand the rules a previous input.
     static int run = 0;
     const QString fileName = workArea->filePath(QStringLiteral("%1.ini").arg(++run));
-    {
-        QFile file(fileName);
-        REQUIRE(file.open(QIODevice::WriteOnly)
-                    && file.write(reinterpret_cast<const char *>(data), qint64(size))
-                           == qint64(size),
-                QStringLiteral("cannot write %1").arg(fileName));
-    }
+    writeInput(fileName, data, size);
 
     SettingsValues values;
     {

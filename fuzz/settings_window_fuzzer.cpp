@@ -136,10 +136,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     // Lives for the whole run: libFuzzer ends the process with exit().
     new QApplication(argc, argv);
     startFolder = QDir::currentPath();
-    workArea = new QTemporaryDir;
-    if (!workArea->isValid())
-        fail(QStringLiteral("no temporary folder"));
-    std::atexit([] { delete workArea; });
+    workArea = makeWorkArea();
     return 0;
 }
 
@@ -152,13 +149,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     REQUIRE(QDir().mkpath(folder) && QDir::setCurrent(folder),
             QStringLiteral("cannot enter %1").arg(folder));
     const QString fileName = QDir(folder).filePath(QStringLiteral("settings.ini"));
-    {
-        QFile file(fileName);
-        REQUIRE(file.open(QIODevice::WriteOnly)
-                    && file.write(reinterpret_cast<const char *>(data), qint64(size))
-                           == qint64(size),
-                QStringLiteral("cannot write %1").arg(fileName));
-    }
+    writeInput(fileName, data, size);
 
     {
         QSettings stored(fileName, QSettings::IniFormat);

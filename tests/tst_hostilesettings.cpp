@@ -241,7 +241,7 @@ void tst_HostileSettings::closeSavesOrWarns()
     // What the launcher's working directory holds besides, out of its reach.
     const QString other = cwd.filePath(QStringLiteral("other"));
     QVERIFY(QDir().mkdir(other));
-    const QString settingsFile = cwd.filePath(QStringLiteral("settings.ini"));
+    const QString settingsFile = cwd.settingsFile();
     QString savedFile = settingsFile; // where the choices land when they are saved
     std::unique_ptr<FullDisk> disk;
     int socket = -1;

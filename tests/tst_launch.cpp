@@ -424,7 +424,7 @@ void tst_Launch::failedStart()
                                         ? QFile::ReadOwner | QFile::WriteOwner
                                         : file.permissions() | QFile::ExeOwner));
     }
-    QFile ini(launcher.cwd.filePath(QStringLiteral("settings.ini")));
+    QFile ini(launcher.cwd.settingsFile());
     QVERIFY(ini.open(QIODevice::ReadOnly));
     const QByteArray savedBefore = ini.readAll();
     ini.close();

@@ -515,7 +515,7 @@ void tst_MainWindow::closingSavesTheSettings()
     window.show();
     QApplication::setActiveWindow(&window);
     QVERIFY(QTest::qWaitForWindowActive(&window));
-    const QString file = launcher.workingDirectory.filePath(QStringLiteral("settings.ini"));
+    const QString file = launcher.workingDirectory.settingsFile();
     QVERIFY(!QFile::exists(file));
 
     if (how == QLatin1String("close"))

@@ -620,12 +620,11 @@ void tst_Settings::failedSave()
     }
     QVERIFY(handled.handled());
     QCOMPARE(title, QStringLiteral("Settings not saved"));
-    QCOMPARE(text,
-             QStringLiteral("The choices of this run could not be saved to %1.")
-                 .arg(QFileInfo(workingDirectory.filePath("settings.ini")).absoluteFilePath()));
+    QCOMPARE(text, QStringLiteral("The choices of this run could not be saved to %1.")
+                       .arg(QFileInfo(workingDirectory.settingsFile()).absoluteFilePath()));
     QCOMPARE(format, Qt::PlainText);
     QCOMPARE(icon, QMessageBox::Warning);
-    QVERIFY(QFileInfo(workingDirectory.filePath("settings.ini")).isDir());
+    QVERIFY(QFileInfo(workingDirectory.settingsFile()).isDir());
 }
 
 void tst_Settings::quitShortcutSavesLikeClose()

@@ -88,14 +88,14 @@ void tst_TerminationSignals::realProgramSavesAndExitsZero()
                                  || launcher.state() == QProcess::NotRunning,
                              10000);
     QCOMPARE(launcher.state(), QProcess::Running);
-    QVERIFY(!QFile::exists(cwd.filePath(QStringLiteral("settings.ini"))));
+    QVERIFY(!QFile::exists(cwd.settingsFile()));
 
     QVERIFY(::kill(pid_t(launcher.processId()), signalNumber) == 0);
     QVERIFY2(launcher.waitForFinished(10000), "still running 10 s after the signal");
     QCOMPARE(launcher.exitStatus(), QProcess::NormalExit);
     QCOMPARE(launcher.exitCode(), 0);
 
-    QSettings saved(cwd.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
+    QSettings saved(cwd.settingsFile(), QSettings::IniFormat);
     saved.beginGroup(QStringLiteral("Settings"));
     QCOMPARE(saved.childKeys().size(), 21);
     QCOMPARE(saved.value(QStringLiteral("levelFile")).toString(), QStringLiteral("data/1.txt"));
@@ -127,7 +127,7 @@ void tst_TerminationSignals::anOpenDialogIsCancelledFirst()
     QVERIFY(!window.findChild<EditModsDialog *>()->isVisible());
     QVERIFY(!window.isVisible());
 
-    QSettings saved(cwd.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
+    QSettings saved(cwd.settingsFile(), QSettings::IniFormat);
     QCOMPARE(saved.value(QStringLiteral("Settings/mods")).toString(), QStringLiteral("kept"));
     QCOMPARE(saved.value(QStringLiteral("Settings/debugMode")).toBool(), true);
     QCOMPARE(saved.value(QStringLiteral("Settings/levelX")).toInt(), 23);

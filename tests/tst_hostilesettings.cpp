@@ -65,13 +65,6 @@ const QByteArray settingsText = "[Settings]\nlevelFile=mine.txt\n";
 const QByteArray commentedText = "[Settings]\n# a note\nlevelFile=mine.txt\n";
 const QByteArray byteOrderMarkText = "\xEF\xBB\xBF" + settingsText;
 
-void writeFile(const QString &path, const QByteArray &contents)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(contents), contents.size());
-}
-
 #ifdef Q_OS_UNIX
 // Every entry below `folder` by its kind as it is itself (a symlink is not followed), with the
 // target of a symlink and the contents of a regular file.
@@ -255,10 +248,10 @@ void tst_HostileSettings::closeSavesOrWarns()
     switch (hostile) {
     case Hostile::CommentLine:
     case Hostile::CommentLineInReadOnlyFolder:
-        writeFile(settingsFile, commentedText);
+        TestSupport::writeFile(settingsFile, commentedText);
         break;
     case Hostile::ByteOrderMark:
-        writeFile(settingsFile, byteOrderMarkText);
+        TestSupport::writeFile(settingsFile, byteOrderMarkText);
         break;
     case Hostile::CommentLineOnFullDisk:
     case Hostile::ByteOrderMarkOnFullDisk: {
@@ -271,8 +264,9 @@ void tst_HostileSettings::closeSavesOrWarns()
             QSKIP("this system does not let the test mount a file system");
         QVERIFY(QDir::setCurrent(mountPoint));
         savedFile = QDir(mountPoint).filePath(QStringLiteral("settings.ini"));
-        writeFile(savedFile,
-                  hostile == Hostile::CommentLineOnFullDisk ? commentedText : byteOrderMarkText);
+        TestSupport::writeFile(savedFile, hostile == Hostile::CommentLineOnFullDisk
+                                              ? commentedText
+                                              : byteOrderMarkText);
         QVERIFY(disk->fill(QStringLiteral("filler")));
         break;
     }
@@ -302,20 +296,20 @@ void tst_HostileSettings::closeSavesOrWarns()
         link(QStringLiteral("other/null"), settingsFile);
         break;
     case Hostile::SymlinkToRegularFile:
-        writeFile(other + QLatin1String("/kept.ini"), settingsText);
+        TestSupport::writeFile(other + QLatin1String("/kept.ini"), settingsText);
         link(QStringLiteral("other/kept.ini"), settingsFile);
         savedFile = other + QLatin1String("/kept.ini");
         break;
     case Hostile::LockFolder:
-        writeFile(settingsFile, settingsText);
+        TestSupport::writeFile(settingsFile, settingsText);
         QVERIFY(QDir().mkdir(settingsFile + QLatin1String(".lock")));
         break;
     case Hostile::LockFifo:
-        writeFile(settingsFile, settingsText);
+        TestSupport::writeFile(settingsFile, settingsText);
         makeFifo(settingsFile + QLatin1String(".lock"));
         break;
     case Hostile::LockSymlink:
-        writeFile(settingsFile, settingsText);
+        TestSupport::writeFile(settingsFile, settingsText);
         link(QStringLiteral("other/nothing"), settingsFile + QLatin1String(".lock"));
         break;
     }

@@ -106,14 +106,6 @@ public:
     std::unique_ptr<MainWindow> window;
 };
 
-void createFile(const QString &path)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        qFatal("cannot write %s", qPrintable(path));
-}
-
 } // namespace
 
 class tst_MainWindow : public QObject
@@ -156,7 +148,7 @@ void tst_MainWindow::initTestCase()
     QVERIFY(root.isValid());
     for (const char *file : {"Game/levels/a.lvl", "Game/les/a.xml", "Game2/a.lvl", "game/a.lvl",
                              "other/b.lvl", "other/a.xml", "Empty/.keep"})
-        createFile(root.filePath(QString::fromLatin1(file)));
+        TestSupport::writeFile(root.filePath(QString::fromLatin1(file)));
 }
 
 void tst_MainWindow::buttonCheck_data()
@@ -204,7 +196,7 @@ void tst_MainWindow::buttonCheck()
     QFETCH(bool, editor);
 
     Launcher launcher({{QStringLiteral("gameMainFolder"), fill(folder)}});
-    createFile(launcher.workingDirectory.filePath(QStringLiteral("here.txt")));
+    TestSupport::writeFile(launcher.workingDirectory.filePath(QStringLiteral("here.txt")));
     if (emptyLevel)
         launcher.use(QStringLiteral("emptyLevelBox"));
     launcher.typeLevel(fill(text).replace(QLatin1String("<cwd>"), QDir::currentPath()));

@@ -242,14 +242,6 @@ QString brokenInvariants(const MainWindow &window)
     return broken.join('\n');
 }
 
-void writeFile(const QString &path, const QByteArray &contents)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly))
-        file.write(contents);
-}
-
 // Stores the values the way the launcher itself writes them.
 void store(const Values &values)
 {
@@ -321,7 +313,7 @@ void tst_Settings::firstRun()
     QFETCH(bool, levelFileExists);
     TestSupport::ScopedWorkingDirectory workingDirectory;
     if (levelFileExists)
-        writeFile(QStringLiteral("data/1.txt"), "level");
+        TestSupport::writeFile(QStringLiteral("data/1.txt"), "level");
 
     MainWindow window;
     COMPARE_VALUES(shown(window), without(firstRunValues, folderKey));
@@ -348,7 +340,7 @@ void tst_Settings::firstRun()
 void tst_Settings::roundTrip()
 {
     TestSupport::ScopedWorkingDirectory workingDirectory;
-    writeFile(workingDirectory.filePath("game/levels/a.txt"), "level");
+    TestSupport::writeFile(workingDirectory.filePath("game/levels/a.txt"), "level");
     const Values stored = {
         {"language", "fr"},
         {"gameMainFolder", workingDirectory.filePath("game")},
@@ -506,7 +498,7 @@ void tst_Settings::loadAndSave()
     QFETCH(bool, gameEnabled);
     QFETCH(bool, editorEnabled);
     TestSupport::ScopedWorkingDirectory workingDirectory;
-    writeFile(QStringLiteral("data/1.txt"), "level");
+    TestSupport::writeFile(QStringLiteral("data/1.txt"), "level");
     TestSupport::writeSettingsText(QStringLiteral("settings.ini"), contents);
     const Values expected = merged(firstRunValues, changes);
 
@@ -671,7 +663,7 @@ void tst_Settings::generatedFiles()
                                     .arg(seed)
                                     .arg(printable(contents.left(600)));
         TestSupport::ScopedWorkingDirectory workingDirectory;
-        writeFile(QStringLiteral("data/1.txt"), "level");
+        TestSupport::writeFile(QStringLiteral("data/1.txt"), "level");
         workingDirectory.writeSettingsText(contents);
         Values expected;
         {

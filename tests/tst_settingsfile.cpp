@@ -4,6 +4,7 @@
 #include "settingsfile.h"
 
 #include "settingsfilegenerator.h"
+#include "testsupport.h"
 
 #include <QFile>
 #include <QSettings>
@@ -288,11 +289,8 @@ void tst_SettingsFile::readFile()
     QFETCH(SettingsValues, expected);
     QTemporaryDir dir;
     const QString fileName = dir.filePath(QStringLiteral("settings.ini"));
-    if (!contents.isEmpty()) {
-        QFile file(fileName);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(contents);
-    }
+    if (!contents.isEmpty())
+        TestSupport::writeFile(fileName, contents);
     QSettings settings(fileName, QSettings::IniFormat);
     QVERIFY(::readSettings(settings) == expected);
 }
@@ -337,11 +335,8 @@ void tst_SettingsFile::writeKeepsOtherKeys()
 {
     QTemporaryDir dir;
     const QString fileName = dir.filePath(QStringLiteral("settings.ini"));
-    {
-        QFile file(fileName);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("[General]\nowner=someone\n[Settings]\nfutureOption=on\nlevelX=40\n");
-    }
+    TestSupport::writeFile(fileName,
+                           "[General]\nowner=someone\n[Settings]\nfutureOption=on\nlevelX=40\n");
     {
         QSettings settings(fileName, QSettings::IniFormat);
         ::writeSettings(settings, defaultSettings());
@@ -381,11 +376,7 @@ void tst_SettingsFile::generatedFiles()
         };
         // A new name for each file: settings objects on one path share what they hold in memory.
         const QString fileName = dir.filePath(QStringLiteral("%1.ini").arg(i));
-        {
-            QFile file(fileName);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(contents);
-        }
+        TestSupport::writeFile(fileName, contents);
         SettingsValues values;
         {
             QSettings settings(fileName, QSettings::IniFormat);

@@ -75,12 +75,12 @@ void writeSettings(const QString &fileName, const QVariantMap &values)
         qFatal("cannot write the settings file %s", qPrintable(fileName));
 }
 
-void writeSettingsText(const QString &fileName, const QByteArray &contents)
+void writeFile(const QString &path, const QByteArray &contents)
 {
-    QDir().mkpath(QFileInfo(fileName).path());
-    QFile file(fileName);
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(contents) != contents.size())
-        qFatal("cannot write the settings file %s", qPrintable(fileName));
+        qFatal("cannot write %s", qPrintable(path));
 }
 
 } // namespace TestSupport

@@ -24,8 +24,13 @@ void initWidgetTests();
 // Writes `values` into the [Settings] section of the settings file `fileName` as the launcher
 // stores them, keeping whatever else the file holds.
 void writeSettings(const QString &fileName, const QVariantMap &values);
+// Writes `contents` as the whole file `path`, byte for byte, making its folder first.
+void writeFile(const QString &path, const QByteArray &contents = QByteArray());
 // Writes `contents` as the whole settings file `fileName`, byte for byte (a hand-written file).
-void writeSettingsText(const QString &fileName, const QByteArray &contents);
+inline void writeSettingsText(const QString &fileName, const QByteArray &contents)
+{
+    writeFile(fileName, contents);
+}
 
 // Makes a fresh temporary folder the working directory for its lifetime, so that "settings.ini"
 // and anything relative lands there; the previous working directory comes back afterwards.

@@ -3,6 +3,7 @@
 #include "mainwindow.h"
 
 #include "editmodsdialog.h"
+#include "gamepaths.h"
 #include "settingsfile.h"
 
 #include <QDir>
@@ -23,7 +24,7 @@ void MainWindow::loadSettings()
     // level file against it.
     gameMainFolder = values.gameMainFolder;
     browseEdit->setText(values.levelFile);
-    lastBrowsePath = QDir(gameMainFolder).absoluteFilePath(browseEdit->text());
+    lastBrowsePath = absoluteGamePath(browseEdit->text(), gameMainFolder, QDir::currentPath());
 
     useLesBox->setChecked(values.useLes);
     browseLesEdit->setText(values.lesFile);

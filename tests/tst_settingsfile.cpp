@@ -126,6 +126,13 @@ void tst_SettingsFile::readText_data()
         << list({"C:/Games", "Inc"}) << "C:/Games,Inc";
     QTest::newRow("empty parts of a list are kept") << list({"a", "", "b"}) << "a,,b";
     QTest::newRow("a value that read as nothing is empty") << QVariant() << "";
+    // The INI reader turns "\\xdc00" into that half alone; the file is UTF-8, which has no form for
+    // it.
+    QTest::newRow("half of a surrogate pair is the replacement character, in a list too")
+        << list({QStringLiteral("a\xdc00"), QStringLiteral("\xd83d")})
+        << QStringLiteral("a\xfffd,\xfffd");
+    QTest::newRow("a whole surrogate pair is kept")
+        << QVariant(QStringLiteral("\xd83d\xde00 ok")) << QStringLiteral("\xd83d\xde00 ok");
 }
 
 void tst_SettingsFile::readText()
@@ -274,6 +281,11 @@ void tst_SettingsFile::readFile_data()
         << QByteArray("[Settings]\nlevelFile=@String(data/a\\0\\x62.txt)\n"
                       "nbOfCats=@String(7\\0\\x39)\nmods=\"@String(m1;m\\0\\x32;m3)\"\n")
         << withNul;
+
+    SettingsValues halfPair = first;
+    halfPair.levelFile = QStringLiteral("a\xfffd.txt");
+    QTest::newRow("a \\x escape to half a surrogate pair reads as the replacement character")
+        << QByteArray("[Settings]\nlevelFile=a\\xdc00.txt\n") << halfPair;
 
     // The toolkit deserialises such a value and reserves room for the element count it reads, here
     // about 1.7 billion strings: the allocation fails and the value reads as nothing.

@@ -184,9 +184,18 @@ int readNumber(const QVariant &value, int minimum, int maximum)
 
 QString readText(const QVariant &value)
 {
-    if (value.typeId() == QMetaType::QStringList)
-        return value.toStringList().join(QLatin1Char(','));
-    return value.toString();
+    QString text = value.typeId() == QMetaType::QStringList
+                       ? value.toStringList().join(QLatin1Char(','))
+                       : value.toString();
+    // Half of a surrogate pair, which a "\x" escape can give, has no UTF-8 form: a save would
+    // write the replacement character in its place, so it reads as that at once.
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            ++i;
+        else if (text.at(i).isSurrogate())
+            text[i] = QChar::ReplacementCharacter;
+    }
+    return text;
 }
 
 QString readLanguage(const QVariant &value)

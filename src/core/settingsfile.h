@@ -90,7 +90,7 @@ SettingsValues defaultSettings();
 int readNumber(const QVariant &value, int minimum, int maximum);
 // A text. An unquoted value with commas (`C:/Games,Inc`) comes from the INI reader as a list; it is
 // joined back with "," rather than dropped (the reader has already dropped the blanks around each
-// comma).
+// comma). Half of a surrogate pair reads as U+FFFD, as the file would store it.
 QString readText(const QVariant &value);
 // "fr" exactly (case-sensitive), or else the source language.
 QString readLanguage(const QVariant &value);

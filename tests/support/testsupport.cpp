@@ -15,6 +15,25 @@ void initWidgetTests()
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
 }
 
+ScopedEnvironment::ScopedEnvironment(const char *variable, const QString &value)
+    : name(variable)
+    , previous(qgetenv(variable))
+    , wasSet(qEnvironmentVariableIsSet(variable))
+{
+    if (value.isNull())
+        qunsetenv(name);
+    else
+        qputenv(name, QFile::encodeName(value));
+}
+
+ScopedEnvironment::~ScopedEnvironment()
+{
+    if (wasSet)
+        qputenv(name, previous);
+    else
+        qunsetenv(name);
+}
+
 ScopedWorkingDirectory::ScopedWorkingDirectory()
     : previous(QDir::currentPath())
 {

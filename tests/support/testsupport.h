@@ -60,6 +60,22 @@ private:
     QString previous;
 };
 
+// Sets the environment variable `name` to `value` (a null string unsets it) for its lifetime; the
+// previous value, or its absence, comes back afterwards.
+class ScopedEnvironment
+{
+public:
+    ScopedEnvironment(const char *name, const QString &value);
+    ~ScopedEnvironment();
+    ScopedEnvironment(const ScopedEnvironment &) = delete;
+    ScopedEnvironment &operator=(const ScopedEnvironment &) = delete;
+
+private:
+    const char *name;
+    QByteArray previous;
+    bool wasSet;
+};
+
 // Answers the next modal dialog of type T that opens while this object lives; create it before
 // the call that opens the dialog. Once the dialog is the active window (so that keys and shortcuts
 // reach it), `handler` runs inside the dialog's event loop and must close it. The watch ends with

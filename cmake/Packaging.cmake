@@ -30,6 +30,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The toolkit's own French texts (file dialogs, standard buttons); the launcher works without them.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-translations-l10n)
+# The game is a Windows program: without a handler registered for such programs, the launcher
+# starts it through wine.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS wine)
 # The run-time libraries are read off the executable where dpkg-shlibdeps is there to do it.
 find_program(LAUNCHER_DPKG_SHLIBDEPS dpkg-shlibdeps)
 mark_as_advanced(LAUNCHER_DPKG_SHLIBDEPS)

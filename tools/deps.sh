@@ -16,6 +16,7 @@ LAUNCHER_TEST_PACKAGES=(
     desktop-file-utils appstream dpkg-dev file lintian binutils-mingw-w64-x86-64 python3
     clang libclang-rt-dev shellcheck
     locales
+    wine wine64 gcc-mingw-w64-x86-64-posix
 )
 # System locales that the tests run under besides C (the toolkit's texts must follow the chosen
 # language whatever the system's).
@@ -35,7 +36,8 @@ This is not a Debian or Ubuntu system, so nothing was installed. Install by hand
     desktop-file-utils, AppStream's appstreamcli, dpkg-dev, file and lintian (the install and
     package checks, Linux only); Ninja (the multi-configuration build); the MinGW-w64
     binutils' windres (the Windows icon check, skipped without it); clang with its sanitizer
-    and libFuzzer runtimes (the fuzzing stage, skipped without clang++).
+    and libFuzzer runtimes (the fuzzing stage, skipped without clang++); wine and the MinGW-w64
+    C compiler (the starts of a Windows game through wine, skipped without them).
 TXT
 }
 

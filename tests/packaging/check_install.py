@@ -249,7 +249,7 @@ def check_deb(args, checks):
 
         fields = {}
         for name in ("Package", "Version", "Section", "Architecture", "Maintainer", "Depends",
-                     "Description"):
+                     "Suggests", "Description"):
             fields[name] = run(["dpkg-deb", "-f", deb, name]).strip()
         checks.expect(fields["Package"] == PACKAGE, "Package: %s" % fields["Package"])
         checks.expect(fields["Version"] == args.version, "Version: %s" % fields["Version"])
@@ -259,6 +259,7 @@ def check_deb(args, checks):
         checks.expect(re.fullmatch(r"[^<>]+ <[^@<>\s]+@[^@<>\s]+>", fields["Maintainer"]),
                       "Maintainer: %s" % fields["Maintainer"])
         checks.expect(fields["Description"], "no Description")
+        checks.expect(fields["Suggests"] == "wine", "Suggests: %s" % fields["Suggests"])
         depends = {re.split(r"[\s(]", alternative.strip())[0]
                    for dependency in fields["Depends"].split(",")
                    for alternative in dependency.split("|")}

@@ -119,6 +119,7 @@ private:
     QTimer timer;
 };
 
+#ifdef Q_OS_UNIX
 // Runs the current test row again in a child process of this test program as the user "nobody":
 // root ignores file modes, so only a normal user meets a read-only folder. Skips the row when the
 // child cannot be started.
@@ -140,6 +141,7 @@ void runCurrentRowAsNobody()
     QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0,
              qPrintable(output));
 }
+#endif
 
 // A small file system of its own that the test fills up, mounted over a folder for the lifetime of
 // the object. Mounting needs root.

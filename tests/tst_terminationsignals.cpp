@@ -29,6 +29,7 @@ private slots:
     void anOpenDialogIsCancelledFirst();
 };
 
+#ifdef Q_OS_UNIX
 namespace {
 
 // Whether the process has its own handler for each of the signals, as the kernel reports it.
@@ -52,18 +53,23 @@ bool catchesSignals(qint64 pid, const QList<int> &signalNumbers)
 }
 
 } // namespace
+#endif
 
 void tst_TerminationSignals::realProgramSavesAndExitsZero_data()
 {
     QTest::addColumn<int>("signalNumber");
-
+#ifndef Q_OS_UNIX
+    QSKIP("Windows has no signals that end a program from outside");
+#else
     QTest::newRow("SIGTERM, as a kill or a shutdown sends it") << int(SIGTERM);
     QTest::newRow("SIGINT, as Ctrl+C in a terminal sends it") << int(SIGINT);
     QTest::newRow("SIGHUP, as a closed terminal sends it") << int(SIGHUP);
+#endif
 }
 
 void tst_TerminationSignals::realProgramSavesAndExitsZero()
 {
+#ifdef Q_OS_UNIX
     QFETCH(int, signalNumber);
     if (!QFile::exists(QStringLiteral("/proc/self/status")))
         QSKIP("needs /proc to tell when the launcher is ready for signals");
@@ -99,12 +105,16 @@ void tst_TerminationSignals::realProgramSavesAndExitsZero()
     saved.beginGroup(QStringLiteral("Settings"));
     QCOMPARE(saved.childKeys().size(), 21);
     QCOMPARE(saved.value(QStringLiteral("levelFile")).toString(), QStringLiteral("data/1.txt"));
+#endif
 }
 
 // A signal that arrives while the mods dialog is open cancels it (its unconfirmed edit is dropped
 // as by Cancel) and then closes the window, which saves.
 void tst_TerminationSignals::anOpenDialogIsCancelledFirst()
 {
+#ifndef Q_OS_UNIX
+    QSKIP("Windows has no signals that end a program from outside");
+#else
     TestSupport::ScopedWorkingDirectory cwd;
     cwd.writeSettings({{"mods", "kept"}, {"debugMode", true}});
     TerminationSignals terminationSignals;
@@ -131,6 +141,7 @@ void tst_TerminationSignals::anOpenDialogIsCancelledFirst()
     QCOMPARE(saved.value(QStringLiteral("Settings/mods")).toString(), QStringLiteral("kept"));
     QCOMPARE(saved.value(QStringLiteral("Settings/debugMode")).toBool(), true);
     QCOMPARE(saved.value(QStringLiteral("Settings/levelX")).toInt(), 23);
+#endif
 }
 
 QTEST_MAIN(tst_TerminationSignals)

@@ -16,9 +16,14 @@ firstidle=$(realpath "$3")
 runs=${4:-3}
 
 command -v valgrind >/dev/null || { echo "instructions.sh needs valgrind" >&2; exit 1; }
-# shellcheck source-path=SCRIPTDIR source=xserver.sh
-. "$(dirname "${BASH_SOURCE[0]}")/xserver.sh"
-start_x_server instructions.sh
+# The rest runs under an X server of its own.
+if [ -z "${INSTRUCTIONS_UNDER_XVFB:-}" ]; then
+    INSTRUCTIONS_UNDER_XVFB=1 exec "$(dirname "${BASH_SOURCE[0]}")/../tools/with-display" \
+        "$0" "$launcher" "$bare" "$firstidle" "$runs"
+fi
+# shellcheck source-path=SCRIPTDIR source=environment.sh
+. "$(dirname "${BASH_SOURCE[0]}")/environment.sh"
+make_work_folder instructions.sh
 
 # count <program>: prints the instructions it executed until its first idle after painting.
 count() {

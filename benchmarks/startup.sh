@@ -22,10 +22,14 @@ server_cpu=$(((cpu + cpus - 1) % cpus))
 for tool in xdotool taskset; do
     command -v "$tool" >/dev/null || { echo "startup.sh needs $tool" >&2; exit 1; }
 done
-# shellcheck source-path=SCRIPTDIR source=xserver.sh
-. "$(dirname "${BASH_SOURCE[0]}")/xserver.sh"
-start_x_server startup.sh taskset -c "$server_cpu"
-export DISPLAY="$display"
+# The rest runs under an X server of its own, pinned to its processor.
+if [ -z "${STARTUP_UNDER_XVFB:-}" ]; then
+    STARTUP_UNDER_XVFB=1 exec "$(dirname "${BASH_SOURCE[0]}")/../tools/with-display" \
+        --cpu "$server_cpu" "$0" "$launcher" "$bare" "$runs"
+fi
+# shellcheck source-path=SCRIPTDIR source=environment.sh
+. "$(dirname "${BASH_SOURCE[0]}")/environment.sh"
+make_work_folder startup.sh
 
 # measure <program> <label>: appends "microseconds kibibytes cpu-microseconds" to $work/<label>.
 measure() {
@@ -40,10 +44,6 @@ measure() {
         if ! kill -0 "$pid" 2>/dev/null; then
             echo "$1 ended before showing a window:" >&2
             cat "$folder/output" >&2
-            # The server is a child of this script: ended, it stays a zombie until waited for.
-            case $(ps -o stat= -p "$server") in
-            Z* | "") echo "(the X server on $DISPLAY has ended)" >&2 ;;
-            esac
             exit 1
         fi
         sleep 0.002

@@ -3,7 +3,8 @@
 // theme where the desktop names none, through the desktop's theme where it names one) and the
 // two suffix-less resource images (read without telling their format from the contents).
 //
-// Run on the X11 platform under Xvfb: only there does the toolkit put icons on dialog buttons.
+// Run on the X11 platform under an X server of its own: only there does the toolkit put icons on
+// dialog buttons.
 
 #include "aboutdialog.h"
 #include "editmodsdialog.h"

@@ -12,7 +12,7 @@ LAUNCHER_BUILD_PACKAGES=(
 )
 # Packages the test suite uses besides.
 LAUNCHER_TEST_PACKAGES=(
-    xvfb xauth xdotool weston qt6-wayland
+    xvfb xdotool weston qt6-wayland
     desktop-file-utils appstream dpkg-dev file lintian binutils-mingw-w64-x86-64 python3
     clang libclang-rt-dev shellcheck
     locales
@@ -30,7 +30,7 @@ This is not a Debian or Ubuntu system, so nothing was installed. Install by hand
     (Fedora: qt6-qtbase-devel qt6-qttools-devel qt6-linguist; Arch: qt6-base qt6-tools;
      macOS with Homebrew: qt cmake; Windows: the Qt online installer with CMake and Ninja);
   - for the tests: Python 3; the fr_FR.UTF-8 locale (the tests that need it skip without it);
-    Xvfb with xvfb-run and xauth, and xdotool (the checks that start a real window); shellcheck
+    Xvfb and xdotool (the checks that start a real window); shellcheck
     (the check of the shell scripts); weston and Qt's Wayland platform plugin (the Wayland
     application id check, skipped without them);
     desktop-file-utils, AppStream's appstreamcli, dpkg-dev, file and lintian (the install and

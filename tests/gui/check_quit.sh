@@ -3,25 +3,19 @@
 # through "Launcher" > "Quit", each time started with arguments it does not know. Each run must end
 # with exit code 0; the first must leave a complete "settings.ini" in its working directory.
 #
-# Usage: check_quit.sh <launcher program>
-# Exit code 0 when both runs pass, 1 on a failure, 77 (skipped) without xvfb-run, Xvfb or xdotool.
+# Usage: tools/with-display tests/gui/check_quit.sh <launcher program>
+# (on an X server of its own: there is no window manager, and the keys go to the focused window).
+# Exit code 0 when both runs pass, 1 on a failure, 77 (skipped) without xdotool.
+# Every wait is for something to happen; the caller's time limit ends a run that hangs.
 
 set -u
 
-for tool in xvfb-run Xvfb xauth xdotool; do
-    if ! command -v "$tool" >/dev/null 2>&1; then
-        echo "SKIP: $tool is not installed"
-        exit 77
-    fi
-done
-launcher=$(readlink -f "${1:?usage: check_quit.sh <launcher program>}")
-
-# Everything below runs under an X server of its own. xvfb-run -a takes the first free display
-# from the one given, so a random start keeps checks that start at the same moment apart.
-if [ -z "${CHECK_QUIT_UNDER_XVFB:-}" ]; then
-    CHECK_QUIT_UNDER_XVFB=1 exec xvfb-run -a -n "$((100 + RANDOM % 800))" \
-        -s "-screen 0 1280x800x24 -nolisten tcp" "$0" "$launcher"
+if ! command -v xdotool >/dev/null 2>&1; then
+    echo "SKIP: xdotool is not installed"
+    exit 77
 fi
+launcher=$(readlink -f "${1:?usage: tools/with-display check_quit.sh <launcher program>}")
+[ -n "${DISPLAY:-}" ] || { echo "FAIL: no DISPLAY; run this under tools/with-display"; exit 1; }
 
 work=$(mktemp -d)
 launcher_pid=
@@ -51,28 +45,16 @@ start_launcher() {
         --no-such-option -x 42 "two words" ./nothing.txt) >"$folder/launcher.log" 2>&1 &
     launcher_pid=$!
     window=
-    for ((i = 0; i < 1000; ++i)); do
-        window=$(xdotool search --onlyvisible --pid "$launcher_pid" 2>/dev/null | head -n1)
-        [ -n "$window" ] && return
+    until [ -n "$window" ]; do
         kill -0 "$launcher_pid" 2>/dev/null || fail "$1: the launcher ended before showing a window"
         sleep 0.01
+        window=$(xdotool search --onlyvisible --pid "$launcher_pid" 2>/dev/null | head -n1)
     done
-    fail "$1: no window within 10 s"
 }
 
-# expect_exit_zero <name>: waits (10 s at most) for the launcher to end and checks its exit code.
-# An ended child stays a zombie until it is waited for, so the state tells when it has ended.
+# expect_exit_zero <name>: waits for the launcher to end and checks its exit code.
 expect_exit_zero() {
-    for ((i = 0; i < 1000; ++i)); do
-        case $(ps -o stat= -p "$launcher_pid") in
-        Z* | "") break ;;
-        esac
-        sleep 0.01
-    done
-    case $(ps -o stat= -p "$launcher_pid") in
-    Z* | "") ;;
-    *) fail "$1: still running 10 s after quitting" ;;
-    esac
+    echo "waiting for the launcher to end after $1"
     wait "$launcher_pid"
     local status=$?
     launcher_pid=
@@ -85,8 +67,7 @@ expect_exit_zero() {
 # would address the window itself, which is gone before the key is released, and report an error.
 start_launcher ctrl-q
 [ -e "$folder/settings.ini" ] && fail "ctrl-q: settings.ini exists before the first close"
-timeout 10 xdotool search --sync --onlyvisible --name "Tallowick - Official Launcher" \
-    windowfocus --sync || fail "ctrl-q: could not focus the window"
+xdotool windowfocus --sync "$window" || fail "ctrl-q: could not focus the window"
 xdotool key ctrl+q || fail "ctrl-q: xdotool could not send the key"
 expect_exit_zero ctrl-q
 [ -f "$folder/settings.ini" ] || fail "ctrl-q: no settings.ini after quitting"
@@ -101,13 +82,12 @@ start_launcher menu
 eval "$(xdotool getwindowgeometry --shell "$window")"
 xdotool mousemove $((X + 20)) $((Y + 10)) click 1
 popup=
-for ((i = 0; i < 300; ++i)); do
+until [ -n "$popup" ]; do
+    kill -0 "$launcher_pid" 2>/dev/null || fail "menu: the launcher ended before its menu opened"
+    sleep 0.01
     popup=$(xdotool search --onlyvisible --pid "$launcher_pid" 2>/dev/null | grep -vx "$window" |
         head -n1)
-    [ -n "$popup" ] && break
-    sleep 0.01
 done
-[ -n "$popup" ] || fail "menu: the Launcher menu did not open"
 eval "$(xdotool getwindowgeometry --shell "$popup")"
 xdotool mousemove $((X + 20)) $((Y + HEIGHT - 10)) click 1
 expect_exit_zero menu

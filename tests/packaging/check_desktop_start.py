@@ -1,17 +1,18 @@
 #!/usr/bin/env python3
 """Start the installed launcher as the desktop menu does and check where its settings go.
 
-    check_desktop_start.py --cmake CMAKE --build DIR [--config C]
+    tools/with-display check_desktop_start.py --cmake CMAKE --build DIR [--config C]
 
 Installs the build into a temporary DESTDIR under a prefix whose name needs quoting on an Exec
 line, reads the desktop entry's Exec line, and runs it as a normal user (nobody when run as root)
-from the working folder "/", with HOME and XDG_CONFIG_HOME in a temporary folder, under an X
-server of its own. Ctrl+Q closes the window. The first close must write
+from the working folder "/", with HOME and XDG_CONFIG_HOME in a temporary folder, under the X
+server of its own that the helper starts (it lets every local user in). Ctrl+Q closes the window. The first close must write
 "settings.ini" into the user's folder for the launcher, with no warning, and the launcher must
 end with exit code 0. One run per way of naming that folder, and one where the folder cannot be
 made: the launcher starts all the same and warns at close that it could not save.
-Exit code 0 when every run passes, 1 on a failure, 77 (skipped) when there is no X server,
-xdotool or normal user to run it with.
+Exit code 0 when every run passes, 1 on a failure, 77 (skipped) when there is no xdotool or
+normal user to run it with. Every wait is for something to happen; the caller's time limit ends
+a run that hangs.
 """
 
 import argparse
@@ -92,23 +93,6 @@ def desktop_string(value):
         m.group(1), m.group(1)), value)
 
 
-def start_x_server():
-    """An X server on a display that it picks itself (so that parallel runs cannot collide),
-    open to every local client: the launcher runs as another user. Sets DISPLAY."""
-    read_end, write_end = os.pipe()
-    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-ac", "-nolisten", "tcp",
-                               "-screen", "0", "1280x800x24"], pass_fds=(write_end,),
-                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write_end)
-    with os.fdopen(read_end) as displays:
-        display = displays.readline().strip()
-    if not display:
-        server.kill()
-        fail("Xvfb gave no display (exit code %s)" % server.poll())
-    os.environ["DISPLAY"] = ":" + display
-    return server
-
-
 def install(args, destdir):
     command = [args.cmake, "--install", args.build, "--prefix", PREFIX]
     if args.config:
@@ -134,8 +118,7 @@ def window_ids(name):
     return result.stdout.split()
 
 
-def wait_for_window(name, launcher, seconds):
-    deadline = time.monotonic() + seconds
+def wait_for_window(name, launcher):
     while True:
         windows = window_ids(name)
         if windows:
@@ -143,16 +126,14 @@ def wait_for_window(name, launcher, seconds):
         if launcher.poll() is not None:
             fail("the launcher ended (exit code %d) before showing \"%s\""
                  % (launcher.returncode, name))
-        if time.monotonic() > deadline:
-            fail("no window \"%s\" within %d s" % (name, seconds))
         time.sleep(0.02)
 
 
 def press(window, key):
     # Keys need the focus, and without a window manager only windowfocus gives it. The key goes
     # in a command of its own: the window may be gone before the key is released.
-    subprocess.run(["xdotool", "windowfocus", "--sync", window], check=True, timeout=10)
-    subprocess.run(["xdotool", "key", key], check=True, timeout=10)
+    subprocess.run(["xdotool", "windowfocus", "--sync", window], check=True)
+    subprocess.run(["xdotool", "key", key], check=True)
 
 
 def settings_keys(path):
@@ -190,15 +171,15 @@ def start_and_close(argv, folder, config, user, warning):
     log = open(os.path.join(folder, "launcher.log"), "w")
     launcher = subprocess.Popen(command, cwd="/", stdout=log, stderr=subprocess.STDOUT)
     try:
-        press(wait_for_window(TITLE, launcher, 20), "ctrl+q")
+        press(wait_for_window(TITLE, launcher), "ctrl+q")
         if warning:
-            press(wait_for_window(WARNING_TITLE, launcher, 10), "Return")
-        try:
-            return launcher.wait(timeout=15)
-        except subprocess.TimeoutExpired:
-            if window_ids(WARNING_TITLE):
+            press(wait_for_window(WARNING_TITLE, launcher), "Return")
+        # Either the launcher ends, or it shows the warning that no run without one may show.
+        while launcher.poll() is None:
+            if not warning and window_ids(WARNING_TITLE):
                 fail("the launcher shows the warning \"%s\"" % WARNING_TITLE)
-            fail("the launcher is still running 15 s after Ctrl+Q")
+            time.sleep(0.02)
+        return launcher.returncode
     finally:
         if launcher.poll() is None:
             launcher.kill()
@@ -250,10 +231,11 @@ def main():
     parser.add_argument("--config", default="")
     args = parser.parse_args()
 
-    for tool in ("Xvfb", "xdotool"):
-        if not shutil.which(tool):
-            print("SKIP: %s is not installed" % tool)
-            return SKIP
+    if not shutil.which("xdotool"):
+        print("SKIP: xdotool is not installed")
+        return SKIP
+    if not os.environ.get("DISPLAY"):
+        fail("no DISPLAY; run this under tools/with-display")
     user = None
     if os.geteuid() == 0:
         # Root ignores file modes, so the run would not show what users meet.
@@ -267,17 +249,12 @@ def main():
             return SKIP
 
     work = tempfile.mkdtemp(prefix="desktop-start-")
-    server = None
     try:
-        server = start_x_server()
         os.chmod(work, 0o755)
         argv = install(args, os.path.join(work, "stage"))
         for index, run in enumerate(RUNS):
             check_run(argv, work, index, run, user)
     finally:
-        if server is not None:
-            server.terminate()
-            server.wait()
         shutil.rmtree(work, ignore_errors=True)
     return 0
 

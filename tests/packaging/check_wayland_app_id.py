@@ -1,24 +1,25 @@
 #!/usr/bin/env python3
 """Check the launcher's application id under Wayland: the name of its desktop entry.
 
-    check_wayland_app_id.py LAUNCHER DESKTOP_ENTRY_ID
+    tools/with-display --wayland check_wayland_app_id.py LAUNCHER DESKTOP_ENTRY_ID
 
-Starts a headless Wayland compositor (weston) of its own, runs the launcher on it with the
-Wayland protocol traced, and reads the application id that the window sets. Docks and task bars
-match a window to its desktop entry, and so to its icon, by that id.
-Exit code 0 when the id is the desktop entry's, 1 otherwise, 77 (skipped) without weston or
-the toolkit's Wayland platform plugin.
+Runs the launcher on the headless Wayland compositor that the helper starts, with the Wayland
+protocol traced, and reads the application id that the window sets. Docks and task bars match a
+window to its desktop entry, and so to its icon, by that id.
+Exit code 0 when the id is the desktop entry's, 1 otherwise, 77 (skipped) without the toolkit's
+Wayland platform plugin. The wait is for the id or the launcher's end; the caller's time limit
+ends a run that hangs.
 """
 
 import os
 import re
-import shutil
 import subprocess
 import sys
 import tempfile
 import time
 
 SKIP = 77
+APP_ID_REQUEST = r'set_app_id\("([^"]*)"\)'
 
 
 def fail(message):
@@ -26,11 +27,8 @@ def fail(message):
     sys.exit(1)
 
 
-def wait_for(condition, seconds, what):
-    deadline = time.monotonic() + seconds
+def wait_for(condition):
     while not condition():
-        if time.monotonic() > deadline:
-            fail("no %s within %d s" % (what, seconds))
         time.sleep(0.02)
 
 
@@ -38,41 +36,30 @@ def main():
     if len(sys.argv) != 3:
         sys.exit(__doc__)
     launcher, desktop_id = os.path.abspath(sys.argv[1]), sys.argv[2]
-    if not shutil.which("weston"):
-        print("SKIP: weston is not installed")
-        return SKIP
+    if not os.environ.get("WAYLAND_DISPLAY") or not os.environ.get("XDG_RUNTIME_DIR"):
+        fail("no WAYLAND_DISPLAY; run this under tools/with-display --wayland")
 
-    with tempfile.TemporaryDirectory() as runtime:
-        os.chmod(runtime, 0o700)
-        env = dict(os.environ, XDG_RUNTIME_DIR=runtime, WAYLAND_DISPLAY="wayland-test",
-                   LC_ALL="C.UTF-8")
+    with tempfile.TemporaryDirectory() as folder:
+        env = dict(os.environ, LC_ALL="C.UTF-8")
         env.pop("DISPLAY", None)
-        compositor = subprocess.Popen(
-            ["weston", "--backend=headless-backend.so", "--socket=wayland-test", "--idle-time=0",
-             "--no-config"], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        launcher_process = None
+        log_path = os.path.join(folder, "launcher.log")
+        with open(log_path, "w") as log:
+            launcher_process = subprocess.Popen(
+                [launcher], cwd=folder, stdout=log, stderr=subprocess.STDOUT,
+                env=dict(env, QT_QPA_PLATFORM="wayland", WAYLAND_DEBUG="client"))
         try:
-            wait_for(lambda: os.path.exists(os.path.join(runtime, "wayland-test")) or
-                     compositor.poll() is not None, 20, "Wayland socket")
-            if compositor.poll() is not None:
-                fail("weston ended with exit code %d" % compositor.returncode)
-            log_path = os.path.join(runtime, "launcher.log")
-            with open(log_path, "w") as log:
-                launcher_process = subprocess.Popen(
-                    [launcher], cwd=runtime, stdout=log, stderr=subprocess.STDOUT,
-                    env=dict(env, QT_QPA_PLATFORM="wayland", WAYLAND_DEBUG="client"))
-
             def output():
                 with open(log_path, encoding="utf-8", errors="replace") as log:
                     return log.read()
 
-            wait_for(lambda: "set_app_id(" in output() or launcher_process.poll() is not None,
-                     20, "application id")
+            # The whole request, not a line still being written.
+            wait_for(lambda: re.search(APP_ID_REQUEST, output()) or
+                     launcher_process.poll() is not None)
             text = output()
             if 'Could not find the Qt platform plugin "wayland"' in text:
                 print("SKIP: the toolkit's Wayland platform plugin is not installed")
                 return SKIP
-            ids = re.findall(r'set_app_id\("([^"]*)"\)', text)
+            ids = re.findall(APP_ID_REQUEST, text)
             if not ids:
                 fail("the launcher set no application id:\n%s" % text[-3000:])
             if ids[0] != desktop_id:
@@ -81,10 +68,9 @@ def main():
             return 0
         finally:
             # The launcher's settings do not matter here: it runs in a folder of its own.
-            for process in (launcher_process, compositor):
-                if process is not None and process.poll() is None:
-                    process.kill()
-                    process.wait()
+            if launcher_process.poll() is None:
+                launcher_process.kill()
+                launcher_process.wait()
 
 
 if __name__ == "__main__":

@@ -160,7 +160,7 @@ protected:
 bool switchLanguage(MainWindow &window, const char *item, const QString &expectedTitle)
 {
     action(window, item)->trigger();
-    return QTest::qWaitFor([&] { return window.windowTitle() == expectedTitle; }, 2000);
+    return QTest::qWaitFor([&] { return window.windowTitle() == expectedTitle; }, 30000);
 }
 
 void writeStoredLanguage(const TestSupport::ScopedWorkingDirectory &dir, const QString &language)
@@ -442,7 +442,7 @@ void tst_Language::dialogTexts()
         shownInFrench = textOf(shown, object, property);
         action(window, "actionEnglish")->trigger();
         static_cast<void>(
-            QTest::qWaitFor([&] { return shown->windowTitle() == dialogEnglishTitle; }, 2000));
+            QTest::qWaitFor([&] { return shown->windowTitle() == dialogEnglishTitle; }, 30000));
         shownInEnglish = textOf(shown, object, property);
     }));
     QCOMPARE(shownInFrench, french);

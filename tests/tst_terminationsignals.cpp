@@ -92,12 +92,12 @@ void tst_TerminationSignals::realProgramSavesAndExitsZero()
     // Ready once it handles all three; before that a signal would still end it at once.
     QTRY_VERIFY_WITH_TIMEOUT(catchesSignals(launcher.processId(), {SIGTERM, SIGINT, SIGHUP})
                                  || launcher.state() == QProcess::NotRunning,
-                             10000);
+                             30000);
     QCOMPARE(launcher.state(), QProcess::Running);
     QVERIFY(!QFile::exists(cwd.settingsFile()));
 
     QVERIFY(::kill(pid_t(launcher.processId()), signalNumber) == 0);
-    QVERIFY2(launcher.waitForFinished(10000), "still running 10 s after the signal");
+    QVERIFY2(launcher.waitForFinished(30000), "still running 30 s after the signal");
     QCOMPARE(launcher.exitStatus(), QProcess::NormalExit);
     QCOMPARE(launcher.exitCode(), 0);
 

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QLockFile>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
@@ -43,6 +44,8 @@ enum class Hostile {
     LockFolder,
     LockFifo,
     LockSymlink,
+    LockHeld,
+    FifoAfterStart,
 };
 Q_DECLARE_METATYPE(Hostile)
 
@@ -96,7 +99,7 @@ QMap<QString, QByteArray> snapshot(const QString &folder)
 }
 #endif
 
-// Answers every message box that appears while it lives with OK and keeps its text. The warning of
+// Answers every message box that appears while it lives with OK and keeps its texts. The warning of
 // a close is shown inside close(), so once close() has returned an empty list means there was none.
 class MessageBoxes
 {
@@ -106,7 +109,8 @@ public:
         timer.setInterval(10);
         QObject::connect(&timer, &QTimer::timeout, &timer, [this] {
             if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-                texts.append(box->windowTitle() + QLatin1String(": ") + box->text());
+                texts.append(box->windowTitle() + QLatin1String(": ") + box->text()
+                             + QLatin1Char(' ') + box->informativeText());
                 box->button(QMessageBox::Ok)->click();
             }
         });
@@ -192,31 +196,46 @@ private:
 void tst_HostileSettings::closeSavesOrWarns_data()
 {
     QTest::addColumn<Hostile>("hostile");
-    QTest::addColumn<bool>("loaded"); // the window shows the file's values rather than defaults
-    QTest::addColumn<bool>("saved");  // the file holds the choices afterwards; else a warning
+    QTest::addColumn<bool>("loaded");    // the window shows the file's values rather than defaults
+    QTest::addColumn<bool>("saved");     // the file holds the choices afterwards; else a warning
+    QTest::addColumn<QString>("reason"); // the warning's reason
 
+    const QString notRegular = QStringLiteral("It is not a regular file, and was left as it is.");
+    const QString badLock =
+        QStringLiteral("Its lock file is not a regular file, and was left as it is.");
+    const QString diskFull = QStringLiteral("It could not be written in full (is the disk full?).");
     QTest::newRow("a comment line is rewritten without a warning")
-        << Hostile::CommentLine << true << true;
+        << Hostile::CommentLine << true << true << QString();
     QTest::newRow("a comment line in a read-only folder warns")
-        << Hostile::CommentLineInReadOnlyFolder << true << false;
+        << Hostile::CommentLineInReadOnlyFolder << true << false
+        << QStringLiteral("Its folder is read-only.");
     QTest::newRow("a comment line on a full disk warns")
-        << Hostile::CommentLineOnFullDisk << true << false;
+        << Hostile::CommentLineOnFullDisk << true << false << diskFull;
     QTest::newRow("a byte order mark is rewritten without a warning")
-        << Hostile::ByteOrderMark << true << true;
+        << Hostile::ByteOrderMark << true << true << QString();
     QTest::newRow("a byte order mark on a full disk warns")
-        << Hostile::ByteOrderMarkOnFullDisk << true << false;
-    QTest::newRow("a FIFO gives the defaults and a warning") << Hostile::Fifo << false << false;
-    QTest::newRow("a socket gives the defaults and a warning") << Hostile::Socket << false << false;
+        << Hostile::ByteOrderMarkOnFullDisk << true << false << diskFull;
+    QTest::newRow("a FIFO gives the defaults and a warning")
+        << Hostile::Fifo << false << false << notRegular;
+    QTest::newRow("a socket gives the defaults and a warning")
+        << Hostile::Socket << false << false << notRegular;
     QTest::newRow("a symlink to a FIFO gives the defaults and a warning")
-        << Hostile::SymlinkToFifo << false << false;
+        << Hostile::SymlinkToFifo << false << false << notRegular;
     QTest::newRow("a symlink to a device gives the defaults and a warning")
-        << Hostile::SymlinkToDevice << false << false;
+        << Hostile::SymlinkToDevice << false << false << notRegular;
     QTest::newRow("a symlink to a regular file is followed")
-        << Hostile::SymlinkToRegularFile << true << true;
-    QTest::newRow("a lock that is a folder warns at once") << Hostile::LockFolder << true << false;
-    QTest::newRow("a lock that is a FIFO warns at once") << Hostile::LockFifo << true << false;
+        << Hostile::SymlinkToRegularFile << true << true << QString();
+    QTest::newRow("a lock that is a folder warns at once")
+        << Hostile::LockFolder << true << false << badLock;
+    QTest::newRow("a lock that is a FIFO warns at once")
+        << Hostile::LockFifo << true << false << badLock;
     QTest::newRow("a lock that is a symlink warns at once")
-        << Hostile::LockSymlink << true << false;
+        << Hostile::LockSymlink << true << false << badLock;
+    // Kept by a live process and fresh, the toolkit would wait until it is 30 s old.
+    QTest::newRow("a lock that another program keeps warns after a short wait")
+        << Hostile::LockHeld << true << false << QStringLiteral("Another program kept it locked.");
+    QTest::newRow("a FIFO put in place while the launcher runs is never opened")
+        << Hostile::FifoAfterStart << true << false << notRegular;
 }
 
 void tst_HostileSettings::closeSavesOrWarns()
@@ -227,6 +246,7 @@ void tst_HostileSettings::closeSavesOrWarns()
     QFETCH(Hostile, hostile);
     QFETCH(bool, loaded);
     QFETCH(bool, saved);
+    QFETCH(QString, reason);
     if (hostile == Hostile::CommentLineInReadOnlyFolder && ::geteuid() == 0) {
         runCurrentRowAsNobody();
         return;
@@ -240,6 +260,7 @@ void tst_HostileSettings::closeSavesOrWarns()
     QString savedFile = settingsFile; // where the choices land when they are saved
     std::unique_ptr<FullDisk> disk;
     int socket = -1;
+    std::unique_ptr<QLockFile> lock;
     const auto makeFifo = [](const QString &path) {
         QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0644) == 0);
     };
@@ -314,17 +335,30 @@ void tst_HostileSettings::closeSavesOrWarns()
         TestSupport::writeFile(settingsFile, settingsText);
         link(QStringLiteral("other/nothing"), settingsFile + QLatin1String(".lock"));
         break;
+    case Hostile::LockHeld:
+        TestSupport::writeFile(settingsFile, settingsText);
+        lock = std::make_unique<QLockFile>(settingsFile + QLatin1String(".lock"));
+        QVERIFY(lock->tryLock());
+        break;
+    case Hostile::FifoAfterStart:
+        TestSupport::writeFile(settingsFile, settingsText);
+        break;
     }
     const QString folder = QDir::currentPath();
     // The read-only folder keeps its mode only while the window lives, so that it can be removed.
     const bool readOnly = hostile == Hostile::CommentLineInReadOnlyFolder;
     if (readOnly)
         QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
-    const QMap<QString, QByteArray> before = snapshot(cwd.path());
+    QMap<QString, QByteArray> before;
 
     QStringList warnings;
     {
         MainWindow window;
+        if (hostile == Hostile::FifoAfterStart) {
+            QVERIFY(QFile::remove(settingsFile));
+            makeFifo(settingsFile);
+        }
+        before = snapshot(cwd.path());
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QCOMPARE(window.findChild<QLineEdit *>(QStringLiteral("browseEdit"))->text(),
@@ -345,8 +379,8 @@ void tst_HostileSettings::closeSavesOrWarns()
         ::close(socket);
 
     const QString warning =
-        QStringLiteral("Settings not saved: The choices of this run could not be saved to %1.")
-            .arg(QDir(folder).absoluteFilePath(QStringLiteral("settings.ini")));
+        QStringLiteral("Settings not saved: The choices of this run could not be saved to %1. %2")
+            .arg(QDir(folder).absoluteFilePath(QStringLiteral("settings.ini")), reason);
     QCOMPARE(warnings, saved ? QStringList() : QStringList{warning});
 
     // Nothing but the file of the settings changes, and that only when the choices were saved.

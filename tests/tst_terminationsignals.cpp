@@ -1,5 +1,6 @@
 // Ended from outside by SIGTERM, SIGINT or SIGHUP, the launcher closes as its Quit does: the
-// choices are saved and the exit code is 0.
+// choices are saved and the exit code is 0. When they cannot be saved, it still ends at once, says
+// so on the standard error output and exits with 1.
 
 #include "editmodsdialog.h"
 #include "mainwindow.h"
@@ -7,7 +8,9 @@
 #include "testsupport.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
+#include <QLockFile>
 #include <QProcess>
 #include <QPushButton>
 #include <QSettings>
@@ -15,6 +18,16 @@
 #include <QTest>
 
 #include <csignal>
+#include <memory>
+
+#ifdef Q_OS_UNIX
+#include <grp.h>
+#include <pwd.h>
+#include <unistd.h>
+#endif
+
+enum class Unsaved { ReadOnlyFile, ReadOnlyFolder, FileIsFolder, LockHeld };
+Q_DECLARE_METATYPE(Unsaved)
 
 class tst_TerminationSignals : public QObject
 {
@@ -26,6 +39,8 @@ public:
 private slots:
     void realProgramSavesAndExitsZero_data();
     void realProgramSavesAndExitsZero();
+    void unsavedChoicesAreToldOnStandardError_data();
+    void unsavedChoicesAreToldOnStandardError();
     void anOpenDialogIsCancelledFirst();
 };
 
@@ -52,6 +67,33 @@ bool catchesSignals(qint64 pid, const QList<int> &signalNumbers)
     return false;
 }
 
+// Starts the launcher program in `folder` on the offscreen platform, as the user `user` when the
+// test runs as root and `user` is not null, and waits until it handles the three signals. Before
+// that a signal would still end it at once.
+void startLauncher(QProcess &launcher, const QString &folder, const passwd *user = nullptr)
+{
+    launcher.setWorkingDirectory(folder);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    launcher.setProcessEnvironment(environment);
+    const uid_t uid = user ? user->pw_uid : 0;
+    const gid_t gid = user ? user->pw_gid : 0;
+    // As started from a terminal: a shell without job control starts its background commands
+    // with SIGINT ignored, and the launcher keeps a signal ignored that it was started with.
+    launcher.setChildProcessModifier([uid, gid] {
+        std::signal(SIGINT, SIG_DFL);
+        std::signal(SIGHUP, SIG_DFL);
+        if (uid != 0 && (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0))
+            ::_exit(125);
+    });
+    launcher.start(QStringLiteral(LAUNCHER_PROGRAM), {});
+    QVERIFY(launcher.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(catchesSignals(launcher.processId(), {SIGTERM, SIGINT, SIGHUP})
+                                 || launcher.state() == QProcess::NotRunning,
+                             30000);
+    QVERIFY2(launcher.state() == QProcess::Running, launcher.readAllStandardError().constData());
+}
+
 } // namespace
 #endif
 
@@ -76,24 +118,9 @@ void tst_TerminationSignals::realProgramSavesAndExitsZero()
 
     TestSupport::ScopedWorkingDirectory cwd;
     QProcess launcher;
-    launcher.setWorkingDirectory(cwd.path());
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    launcher.setProcessEnvironment(environment);
-    // As started from a terminal: a shell without job control starts its background commands
-    // with SIGINT ignored, and the launcher keeps a signal ignored that it was started with.
-    launcher.setChildProcessModifier([] {
-        std::signal(SIGINT, SIG_DFL);
-        std::signal(SIGHUP, SIG_DFL);
-    });
-    launcher.start(QStringLiteral(LAUNCHER_PROGRAM), {});
-    QVERIFY(launcher.waitForStarted());
-
-    // Ready once it handles all three; before that a signal would still end it at once.
-    QTRY_VERIFY_WITH_TIMEOUT(catchesSignals(launcher.processId(), {SIGTERM, SIGINT, SIGHUP})
-                                 || launcher.state() == QProcess::NotRunning,
-                             30000);
-    QCOMPARE(launcher.state(), QProcess::Running);
+    startLauncher(launcher, cwd.path());
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY(!QFile::exists(cwd.settingsFile()));
 
     QVERIFY(::kill(pid_t(launcher.processId()), signalNumber) == 0);
@@ -105,6 +132,96 @@ void tst_TerminationSignals::realProgramSavesAndExitsZero()
     saved.beginGroup(QStringLiteral("Settings"));
     QCOMPARE(saved.childKeys().size(), 21);
     QCOMPARE(saved.value(QStringLiteral("levelFile")).toString(), QStringLiteral("data/1.txt"));
+#endif
+}
+
+void tst_TerminationSignals::unsavedChoicesAreToldOnStandardError_data()
+{
+    QTest::addColumn<Unsaved>("unsaved");
+    QTest::addColumn<QString>("reason");
+#ifndef Q_OS_UNIX
+    QSKIP("Windows has no signals that end a program from outside");
+#else
+    QTest::newRow("a read-only settings file, as a logout meets it")
+        << Unsaved::ReadOnlyFile << "The file is read-only.";
+    QTest::newRow("a read-only folder") << Unsaved::ReadOnlyFolder << "Its folder is read-only.";
+    QTest::newRow("settings.ini being a folder")
+        << Unsaved::FileIsFolder << "It is not a regular file, and was left as it is.";
+    QTest::newRow("a lock that another program keeps")
+        << Unsaved::LockHeld << "Another program kept it locked.";
+#endif
+}
+
+// Nobody may be there to answer a box at a logout or a shutdown: the warning goes to the standard
+// error output, and the program ends at once with the exit code 1. File modes bind a normal user
+// only, so as root the launcher runs as "nobody".
+void tst_TerminationSignals::unsavedChoicesAreToldOnStandardError()
+{
+#ifdef Q_OS_UNIX
+    QFETCH(Unsaved, unsaved);
+    QFETCH(QString, reason);
+    if (!QFile::exists(QStringLiteral("/proc/self/status")))
+        QSKIP("needs /proc to tell when the launcher is ready for signals");
+    const bool modes = unsaved == Unsaved::ReadOnlyFile || unsaved == Unsaved::ReadOnlyFolder;
+    const passwd *user = nullptr;
+    if (modes && ::geteuid() == 0) {
+        user = ::getpwnam("nobody");
+        if (!user)
+            QSKIP("running as root and there is no user nobody to run the launcher as");
+    }
+
+    TestSupport::ScopedWorkingDirectory cwd;
+    const QByteArray contents = "[Settings]\nlevelFile=mine.txt\n";
+    const QString folder = cwd.path();
+    const QString file = cwd.settingsFile();
+    std::unique_ptr<QLockFile> lock;
+    switch (unsaved) {
+    case Unsaved::ReadOnlyFile:
+    case Unsaved::ReadOnlyFolder:
+        TestSupport::writeFile(file, contents);
+        if (user) {
+            QVERIFY(::chown(QFile::encodeName(folder).constData(), user->pw_uid, user->pw_gid)
+                    == 0);
+            QVERIFY(::chown(QFile::encodeName(file).constData(), user->pw_uid, user->pw_gid) == 0);
+        }
+        QVERIFY(QFile::setPermissions(unsaved == Unsaved::ReadOnlyFile ? file : folder,
+                                      unsaved == Unsaved::ReadOnlyFile
+                                          ? QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther
+                                          : QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther
+                                                | QFile::ExeOther));
+        break;
+    case Unsaved::FileIsFolder:
+        QVERIFY(QDir().mkdir(file));
+        break;
+    case Unsaved::LockHeld:
+        TestSupport::writeFile(file, contents);
+        lock = std::make_unique<QLockFile>(file + QLatin1String(".lock"));
+        QVERIFY(lock->tryLock());
+        break;
+    }
+
+    QProcess launcher;
+    startLauncher(launcher, folder, user);
+    if (QTest::currentTestFailed())
+        return;
+
+    QVERIFY(::kill(pid_t(launcher.processId()), SIGTERM) == 0);
+    QVERIFY2(launcher.waitForFinished(30000), "still running 30 s after the signal");
+    if (unsaved == Unsaved::ReadOnlyFolder)
+        QVERIFY(
+            QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const QString errors = QString::fromLocal8Bit(launcher.readAllStandardError());
+    QCOMPARE(launcher.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(launcher.exitCode() == 1, qPrintable(errors));
+    const QString expected =
+        QStringLiteral("tallowick-launcher: The choices of this run could not be saved to %1. %2\n")
+            .arg(file, reason);
+    QVERIFY2(errors.contains(expected), qPrintable(errors));
+    if (unsaved != Unsaved::FileIsFolder) {
+        QFile kept(file);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), contents);
+    }
 #endif
 }
 

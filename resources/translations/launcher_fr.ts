@@ -337,5 +337,29 @@
         <source>Frames per second at most</source>
         <translation>Images par seconde au plus</translation>
     </message>
+    <message>
+        <source>It is not a regular file, and was left as it is.</source>
+        <translation>Ce n&apos;est pas un fichier ordinaire ; il a été laissé tel quel.</translation>
+    </message>
+    <message>
+        <source>Its lock file is not a regular file, and was left as it is.</source>
+        <translation>Son fichier de verrou n&apos;est pas un fichier ordinaire ; il a été laissé tel quel.</translation>
+    </message>
+    <message>
+        <source>Another program kept it locked.</source>
+        <translation>Un autre programme le gardait verrouillé.</translation>
+    </message>
+    <message>
+        <source>The file is read-only.</source>
+        <translation>Le fichier est en lecture seule.</translation>
+    </message>
+    <message>
+        <source>Its folder is read-only.</source>
+        <translation>Son dossier est en lecture seule.</translation>
+    </message>
+    <message>
+        <source>It could not be written in full (is the disk full?).</source>
+        <translation>Il n&apos;a pas pu être écrit en entier (le disque est-il plein ?).</translation>
+    </message>
 </context>
 </TS>

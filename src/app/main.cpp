@@ -10,11 +10,12 @@ int main(int argc, char **argv)
     // the entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral(LAUNCHER_DESKTOP_ID));
     // Ended from outside (kill, shutdown, a closed terminal), the launcher closes as on Quit, so
-    // that the choices of the run are saved and the exit code is 0.
+    // that the choices of the run are saved; the exit code is 1 when they could not be.
     TerminationSignals terminationSignals;
     MainWindow window;
     QObject::connect(&terminationSignals, &TerminationSignals::received, &window,
                      &MainWindow::closeOnRequest);
     window.show();
-    return app.exec();
+    const int result = app.exec();
+    return result != 0 ? result : window.exitCode();
 }

@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QVariant>
@@ -112,6 +113,17 @@ bool holdsAsWritten(const QSettings &written)
         ::close(descriptor);
 #endif
     return same;
+}
+
+// Why a file that is usable as the settings file was not written, as this user's rights tell.
+SettingsSaveFailure whyNotWritten(const QString &fileName)
+{
+    const QFileInfo file(fileName);
+    if (file.exists() && !file.isWritable())
+        return SettingsSaveFailure::ReadOnlyFile;
+    if (!QFileInfo(file.absolutePath()).isWritable())
+        return SettingsSaveFailure::ReadOnlyFolder;
+    return SettingsSaveFailure::NotWritten;
 }
 
 } // namespace
@@ -274,15 +286,31 @@ bool isUsableSettingsFile(const QString &fileName)
     return !file.exists() || file.isFile();
 }
 
-bool saveSettingsFile(QSettings &settings, const SettingsValues &values)
+SettingsSaveFailure saveSettingsFile(QSettings &settings, const SettingsValues &values)
 {
     const QString fileName = settings.fileName();
-    const QFileInfo lock(fileName + QLatin1String(".lock"));
-    if (!isUsableSettingsFile(fileName) || lock.isSymLink() || (lock.exists() && !lock.isFile()))
-        return false;
+    const QString lockName = fileName + QLatin1String(".lock");
+    const QFileInfo lockInfo(lockName);
+    if (!isUsableSettingsFile(fileName))
+        return SettingsSaveFailure::NotRegularFile;
+    if (lockInfo.isSymLink() || (lockInfo.exists() && !lockInfo.isFile()))
+        return SettingsSaveFailure::UnusableLock;
+
+    // The toolkit's save waits for the lock without a limit: take it here first, within the wait,
+    // and hand it over. Another save could only slip in for the moment it holds the lock itself.
+    {
+        QLockFile lock(lockName);
+        if (!lock.tryLock(settingsLockWaitMs)) {
+            if (lock.error() == QLockFile::LockFailedError)
+                return SettingsSaveFailure::Locked;
+            return whyNotWritten(fileName);
+        }
+    }
 
     writeSettings(settings, values);
     settings.sync();
-    return settings.status() != QSettings::AccessError && settings.isWritable()
-           && holdsAsWritten(settings);
+    if (settings.status() != QSettings::AccessError && settings.isWritable()
+        && holdsAsWritten(settings))
+        return SettingsSaveFailure::None;
+    return whyNotWritten(fileName);
 }

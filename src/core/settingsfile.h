@@ -116,10 +116,27 @@ void writeSettings(QSettings &settings, const SettingsValues &values);
 // Checked before a settings object is built on the file, since building it opens the file.
 bool isUsableSettingsFile(const QString &fileName);
 
-// Writes the values as writeSettings() does, syncs, and tells whether the file now holds every
+// Why a save left the settings file as it was.
+enum class SettingsSaveFailure {
+    None,           // saved
+    NotRegularFile, // a FIFO, a device, a socket or a folder: never opened nor replaced
+    UnusableLock,   // its lock ("<file>.lock") is not a regular file
+    Locked,         // another program kept the lock for longer than the save waits
+    ReadOnlyFile,   // the file does not let this user write it
+    ReadOnlyFolder, // its folder does not let this user make the lock, the new file or the rename
+    NotWritten,     // the file does not read back as written (a full disk, among others)
+};
+
+// How long a save waits at most for another program's lock on the settings file. A launcher
+// saving holds it for a moment; one that crashed leaves a lock that the toolkit only breaks when
+// its process is gone or it is 30 s old.
+inline constexpr int settingsLockWaitMs = 1000;
+
+// Writes the values as writeSettings() does, syncs, and tells why the file does not now hold every
 // key as written, read back by a reader of its own: the writer keeps its own copy of the values,
 // and its status keeps the first problem it met, so that a line it could not parse at load hides
-// a failed write. Left alone, false, are a file that is (now) not usable as above, and one whose
-// lock beside it ("<file>.lock") is anything but a regular file, which the toolkit could neither
-// take nor judge stale, and would wait on for ever.
-bool saveSettingsFile(QSettings &settings, const SettingsValues &values);
+// a failed write. The path is checked again first (it may have been replaced since the load): a
+// file that is (now) not usable as above, and one whose lock is anything but a regular file, which
+// the toolkit could neither take nor judge stale and would wait on for ever, are left alone. A lock
+// that another program holds is waited for settingsLockWaitMs at most.
+SettingsSaveFailure saveSettingsFile(QSettings &settings, const SettingsValues &values);

@@ -75,6 +75,7 @@ MainWindow::MainWindow(QWidget *parent)
 
 void MainWindow::closeOnRequest()
 {
+    closingOnRequest = true;
     while (QWidget *popup = QApplication::activePopupWidget()) {
         popup->close();
         if (popup == QApplication::activePopupWidget())

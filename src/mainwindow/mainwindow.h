@@ -29,6 +29,7 @@ class QCheckBox;
 class QPushButton;
 class QSpinBox;
 struct LaunchOptions;
+enum class SettingsSaveFailure;
 
 class MainWindow : public QMainWindow, private Ui::MainWindow
 {
@@ -39,8 +40,12 @@ public:
 
     // Closes the window as Quit does, for a request from outside it (a termination signal). Open
     // dialogs and menus are cancelled first, so that the close never waits behind one, and what
-    // they hold unconfirmed is dropped as Cancel drops it.
+    // they hold unconfirmed is dropped as Cancel drops it. A failed save is told on the standard
+    // error output instead of in a box.
     void closeOnRequest();
+    // The program's exit code once the window has closed: 1 when a close asked for from outside
+    // could not save the choices, otherwise 0.
+    int exitCode() const { return unsavedOnRequest ? 1 : 0; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -68,7 +73,8 @@ private:
     void saveSettings();
     void loadCheckBoxAndSpinBoxes(bool checked, QCheckBox *checkBox, QSpinBox *spinBox, int value,
                                   QSpinBox *secondSpinBox = nullptr, int secondValue = 0);
-    void warnSettingsNotSaved();
+    void warnSettingsNotSaved(SettingsSaveFailure failure);
+    QString saveFailureReason(SettingsSaveFailure failure) const;
 
     void setLanguage(const QString &code);
 
@@ -106,4 +112,6 @@ private:
     AboutDialog *aboutDialog;
     // The toolkit's own texts (standard buttons and dialogs) in the language in effect.
     QTranslator qtTranslator;
+    bool closingOnRequest = false;
+    bool unsavedOnRequest = false;
 };

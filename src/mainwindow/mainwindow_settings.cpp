@@ -6,8 +6,11 @@
 #include "gamepaths.h"
 #include "settingsfile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QMessageBox>
+
+#include <cstdio>
 
 // The values come from the file through the reading rules (settingsfile.h); this only shows them.
 void MainWindow::loadSettings()
@@ -98,16 +101,53 @@ void MainWindow::saveSettings()
     values.mods = editModsDialog->modsList;
     // Written now rather than when the window is destroyed, so that a failure can still be told.
     // A path that was not a regular file at the start was never opened, and is not written now.
-    if (!settingsFileUsable || !saveSettingsFile(settings, values))
-        warnSettingsNotSaved();
+    const SettingsSaveFailure failure = settingsFileUsable ? saveSettingsFile(settings, values)
+                                                           : SettingsSaveFailure::NotRegularFile;
+    if (failure != SettingsSaveFailure::None)
+        warnSettingsNotSaved(failure);
 }
 
-void MainWindow::warnSettingsNotSaved()
+QString MainWindow::saveFailureReason(SettingsSaveFailure failure) const
 {
-    QMessageBox box(QMessageBox::Warning, tr("Settings not saved"),
-                    tr("The choices of this run could not be saved to %1.")
-                        .arg(QDir::toNativeSeparators(settingsPath)),
-                    QMessageBox::Ok, this);
-    box.setTextFormat(Qt::PlainText);
-    box.exec();
+    switch (failure) {
+    case SettingsSaveFailure::None:
+        break;
+    case SettingsSaveFailure::NotRegularFile:
+        return tr("It is not a regular file, and was left as it is.");
+    case SettingsSaveFailure::UnusableLock:
+        return tr("Its lock file is not a regular file, and was left as it is.");
+    case SettingsSaveFailure::Locked:
+        return tr("Another program kept it locked.");
+    case SettingsSaveFailure::ReadOnlyFile:
+        return tr("The file is read-only.");
+    case SettingsSaveFailure::ReadOnlyFolder:
+        return tr("Its folder is read-only.");
+    case SettingsSaveFailure::NotWritten:
+        return tr("It could not be written in full (is the disk full?).");
+    }
+    return QString();
+}
+
+void MainWindow::warnSettingsNotSaved(SettingsSaveFailure failure)
+{
+    const QString text = tr("The choices of this run could not be saved to %1.")
+                             .arg(QDir::toNativeSeparators(settingsPath));
+    const QString reason = saveFailureReason(failure);
+    if (!closingOnRequest) {
+        QMessageBox box(QMessageBox::Warning, tr("Settings not saved"), text, QMessageBox::Ok,
+                        this);
+        box.setTextFormat(Qt::PlainText);
+        box.setInformativeText(reason);
+        box.exec();
+    }
+    // Ended from outside (a logout, a shutdown), also while the box was up: nobody may be there to
+    // answer a box, and the end would wait behind it. The warning goes where the session keeps
+    // its messages, and the exit code tells.
+    if (closingOnRequest) {
+        unsavedOnRequest = true;
+        const QString line = QCoreApplication::applicationName() + QLatin1String(": ") + text
+                             + QLatin1Char(' ') + reason + QLatin1Char('\n');
+        std::fputs(line.toLocal8Bit().constData(), stderr);
+        std::fflush(stderr);
+    }
 }

@@ -2,13 +2,13 @@
 // same program with the same arguments, both from the same process.
 
 #include "fakegameinstall.h"
+#include "launchcommand.h"
 #include "mainwindow.h"
 #include "testsupport.h"
 
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
-#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 
@@ -73,8 +73,8 @@ void bench_Launch::bareStartDetached()
     int starts = 1;
     QBENCHMARK
     {
-        // The launcher passes the game main folder, empty here, as the working directory.
-        QProcess::startDetached(program, arguments, QString());
+        // Started as the launcher starts it, in the launcher's folder.
+        startDetached(LaunchCommand{program, arguments, QDir::currentPath()});
         ++starts;
     }
     QCOMPARE(game.waitForStarts(starts, 30000).size(), starts);

@@ -2,6 +2,7 @@
 // goes, and the keys of the mods dialog.
 
 #include "editmodsdialog.h"
+#include "gamefolder.h"
 #include "mainwindow.h"
 #include "testsupport.h"
 
@@ -298,7 +299,7 @@ void tst_Accessibility::modsDialogKeys()
     QFETCH(int, currentRow);
     QFETCH(QStringList, expected);
 
-    QString gameFolder;
+    const GameFolder gameFolder(QString(), QDir::currentPath());
     EditModsDialog dialog(&gameFolder, nullptr);
     dialog.modsList = QStringList{"a", "b", "c"};
     dialog.updateModel();
@@ -319,7 +320,7 @@ void tst_Accessibility::modsDialogKeys()
 void tst_Accessibility::insertAddsAsTheAddButtonDoes()
 {
     QTemporaryDir root;
-    QString gameFolder = root.path();
+    const GameFolder gameFolder(root.path(), QDir::currentPath());
     const QString mod = root.filePath(QStringLiteral("mods/big"));
     QVERIFY(QDir().mkpath(mod));
     EditModsDialog dialog(&gameFolder, nullptr);

@@ -1,5 +1,6 @@
 #include "editmodsdialog.h"
 
+#include "gamefolder.h"
 #include "mainwindow.h"
 #include "testsupport.h"
 
@@ -38,11 +39,11 @@ private slots:
 
 namespace {
 
-// A dialog as the main window sets it up: bound to a game folder string it does not own, and
-// with rejected() putting back the list of the opening.
+// A dialog as the main window sets it up: bound to a game folder it does not own, and with
+// rejected() putting back the list of the opening.
 struct Fixture
 {
-    QString gameFolder;
+    GameFolder gameFolder{QString(), QDir::currentPath()};
     EditModsDialog dialog{&gameFolder, nullptr};
 
     explicit Fixture(const QStringList &mods = {})
@@ -161,7 +162,7 @@ void tst_EditModsDialog::add()
         QVERIFY(folder.isEmpty() || QDir().mkpath(folder));
 
     Fixture f(underRoot(before, root.path()));
-    f.gameFolder = gameFolder;
+    f.gameFolder = f.gameFolder.withText(gameFolder);
     f.add(chosen);
     QCOMPARE(f.dialog.modsList, after);
     QCOMPARE(f.shown(), after);
@@ -177,7 +178,7 @@ void tst_EditModsDialog::addOpensAtTheCurrentGameFolder()
         QVERIFY(QDir().mkpath(folder));
 
     Fixture f;
-    f.gameFolder = first;
+    f.gameFolder = f.gameFolder.withText(first);
     QString directory;
     QString caption;
     f.add(first + "/m", &directory, &caption);
@@ -186,7 +187,7 @@ void tst_EditModsDialog::addOpensAtTheCurrentGameFolder()
 
     // The main window changes its folder after the dialog was made: the next Add follows it, and
     // the entries stored so far stay as they were.
-    f.gameFolder = second;
+    f.gameFolder = f.gameFolder.withText(second);
     f.add(second + "/n", &directory);
     QCOMPARE(directory, second);
     QCOMPARE(f.dialog.modsList, (QStringList{"m", "n"}));

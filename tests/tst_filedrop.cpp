@@ -2,6 +2,7 @@
 // onto the main window.
 
 #include "editmodsdialog.h"
+#include "gamefolder.h"
 #include "mainwindow.h"
 #include "testsupport.h"
 
@@ -137,7 +138,8 @@ void tst_FileDrop::foldersOntoTheModsList()
     QVERIFY(level.open(QIODevice::WriteOnly));
     expected.replaceInStrings(QRegularExpression(QStringLiteral("^X")), elsewhere);
 
-    EditModsDialog dialog(&gameFolder, nullptr);
+    const GameFolder folder(gameFolder, QDir::currentPath());
+    EditModsDialog dialog(&folder, nullptr);
     dialog.modsList = listed;
     dialog.updateModel();
     auto *view = dialog.findChild<QListView *>(QStringLiteral("listView"));

@@ -1,7 +1,8 @@
 #include "mainwindow.h"
 
 #include "fakegameinstall.h"
-#include "launcharguments.h"
+#include "launchcommand.h"
+#include "settingsfile.h"
 #include "testsupport.h"
 
 #include <QAction>
@@ -22,8 +23,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-
-Q_DECLARE_METATYPE(LaunchOptions)
 
 class tst_Launch : public QObject
 {
@@ -50,16 +49,25 @@ namespace {
 
 // What a launch button passes when nothing was changed in the window (the level file
 // "data/1.txt"), with `change` applied. The game's argument list is built from it by the rule that
-// tst_launcharguments tables; these tests check what the window puts in and that the started game
+// tst_launchcommand tables; these tests check what the window puts in and that the started game
 // receives exactly that list.
-LaunchOptions shown(bool game, const std::function<void(LaunchOptions &)> &change = {})
+struct Shown
 {
-    LaunchOptions options;
-    options.game = game;
-    options.levelFile = QStringLiteral("data/1.txt");
+    SettingsValues values;
+    bool game = true;
+};
+
+Shown shown(bool game, const std::function<void(SettingsValues &)> &change = {})
+{
+    Shown form{defaultSettings(), game};
     if (change)
-        change(options);
-    return options;
+        change(form.values);
+    return form;
+}
+
+QStringList expectedArguments(const Shown &form)
+{
+    return launchArguments(form.values, form.game);
 }
 
 // A launcher window in a fresh working directory, with a game main folder below it (none when
@@ -161,10 +169,12 @@ QString shownText(const QMessageBox *box)
 
 } // namespace
 
+Q_DECLARE_METATYPE(Shown)
+
 void tst_Launch::plainCommandLine_data()
 {
     QTest::addColumn<QString>("button");
-    QTest::addColumn<LaunchOptions>("expected");
+    QTest::addColumn<Shown>("expected");
 
     QTest::newRow("the game with nothing checked") << "gameButton" << shown(true);
     QTest::newRow("the editor with nothing checked") << "editorButton" << shown(false);
@@ -174,14 +184,14 @@ void tst_Launch::plainCommandLine_data()
 void tst_Launch::plainCommandLine()
 {
     QFETCH(QString, button);
-    QFETCH(LaunchOptions, expected);
+    QFETCH(Shown, expected);
 
     Launcher launcher;
     QVERIFY(launcher.isValid());
     QVERIFY(launcher.click(button));
     const QList<QJsonObject> starts = launcher.game->waitForStarts(1);
     QCOMPARE(starts.size(), 1);
-    QCOMPARE(arguments(starts.first()), launchArguments(expected));
+    QCOMPARE(arguments(starts.first()), expectedArguments(expected));
     QCOMPARE(starts.first().value("program").toString(), canonical(launcher.game->programPath()));
     QCOMPARE(starts.first().value("workingDirectory").toString(), canonical(launcher.gameFolder));
 }
@@ -190,23 +200,35 @@ void tst_Launch::optionalArguments_data()
 {
     QTest::addColumn<QVariantMap>("form");
     QTest::addColumn<QString>("button");
-    QTest::addColumn<LaunchOptions>("expected");
+    QTest::addColumn<Shown>("expected");
 
     const QString game = QStringLiteral("gameButton");
     const QString editor = QStringLiteral("editorButton");
 
     QTest::newRow("a checked FPS limit of 0 is passed")
         << QVariantMap{{"defineFpsLimitBox", true}, {"fpsLimitSpinBox", 0}} << game
-        << shown(true, [](LaunchOptions &o) { o.fpsLimit = 0; });
+        << shown(true, [](SettingsValues &o) {
+               o.defineFpsLimit = true;
+               o.fpsLimit = 0;
+           });
     QTest::newRow("a checked number of cats of 0 is passed")
         << QVariantMap{{"defineCatsNumberBox", true}, {"numberOfCatsSpinBox", 0}} << game
-        << shown(true, [](LaunchOptions &o) { o.nbOfCats = 0; });
+        << shown(true, [](SettingsValues &o) {
+               o.manualNbOfCats = true;
+               o.nbOfCats = 0;
+           });
     QTest::newRow("a checked number of random walls of 0 is passed")
         << QVariantMap{{"defineRWNumberBox", true}, {"numberOfRWSpinBox", 0}} << game
-        << shown(true, [](LaunchOptions &o) { o.nbOfRandomWalls = 0; });
+        << shown(true, [](SettingsValues &o) {
+               o.manualNbOfRandomWalls = true;
+               o.nbOfRandomWalls = 0;
+           });
     QTest::newRow("a checked number of lives of 0 is passed")
         << QVariantMap{{"defineLivesNumberBox", true}, {"numberOfLivesSpinBox", 0}} << game
-        << shown(true, [](LaunchOptions &o) { o.nbOfLives = 0; });
+        << shown(true, [](SettingsValues &o) {
+               o.manualNbOfLives = true;
+               o.nbOfLives = 0;
+           });
     QTest::newRow("unchecked boxes add nothing whatever their spin boxes show")
         << QVariantMap{{"defineFpsLimitBox", false},    {"fpsLimitSpinBox", 7},
                        {"defineCatsNumberBox", false},  {"numberOfCatsSpinBox", 7},
@@ -217,28 +239,35 @@ void tst_Launch::optionalArguments_data()
         << QVariantMap{{"enableVSyncBox", true},
                        {"adjustWindowSizeBox", true},
                        {"debugModeBox", true}}
-        << game << shown(true, [](LaunchOptions &o) {
-               o.vsync = true;
+        << game << shown(true, [](SettingsValues &o) {
+               o.enableVSync = true;
                o.adjustWindowSize = true;
                o.debugMode = true;
            });
     QTest::newRow("a checked LES box with an empty text passes an empty LES file")
         << QVariantMap{{"useLesBox", true}, {"browseLesEdit", ""}} << game
-        << shown(true, [](LaunchOptions &o) { o.lesFile = QString(); });
+        << shown(true, [](SettingsValues &o) {
+               o.useLes = true;
+               o.lesFile = QString();
+           });
     QTest::newRow("an unchecked LES box passes no LES whatever its text")
         << QVariantMap{{"useLesBox", false}, {"browseLesEdit", "les/a.xml"}} << game << shown(true);
     QTest::newRow("an empty level text passes an empty level file")
         << QVariantMap{{"browseEdit", ""}, {"emptyLevelBox", true}} << editor
-        << shown(false, [](LaunchOptions &o) {
+        << shown(false, [](SettingsValues &o) {
                o.levelFile.clear();
-               o.emptyLevel = LaunchOptions::LevelSize{23, 23};
+               o.emptyLevel = true;
+               o.levelX = 23;
+               o.levelY = 23;
            });
     const QVariantMap editorOptions{{"emptyLevelBox", true},
                                     {"levelXSpinBox", 30},
                                     {"levelYSpinBox", 40},
                                     {"noWarningAtSaveBox", true}};
-    const auto editorChanges = [](LaunchOptions &o) {
-        o.emptyLevel = LaunchOptions::LevelSize{30, 40};
+    const auto editorChanges = [](SettingsValues &o) {
+        o.emptyLevel = true;
+        o.levelX = 30;
+        o.levelY = 40;
         o.noWarningAtSave = true;
     };
     QTest::newRow("the editor gets the empty level and the save warning")
@@ -261,15 +290,20 @@ void tst_Launch::optionalArguments_data()
                        {"defineLivesNumberBox", true},
                        {"numberOfLivesSpinBox", 5}});
     QTest::newRow("every option for the editor")
-        << everything << editor << shown(false, [&](LaunchOptions &o) {
+        << everything << editor << shown(false, [&](SettingsValues &o) {
                editorChanges(o);
-               o.vsync = true;
+               o.enableVSync = true;
                o.adjustWindowSize = true;
                o.debugMode = true;
+               o.defineFpsLimit = true;
                o.fpsLimit = 60;
+               o.useLes = true;
                o.lesFile = QStringLiteral("les/a.xml");
+               o.manualNbOfCats = true;
                o.nbOfCats = 3;
+               o.manualNbOfRandomWalls = true;
                o.nbOfRandomWalls = 4;
+               o.manualNbOfLives = true;
                o.nbOfLives = 5;
            });
 }
@@ -279,7 +313,7 @@ void tst_Launch::optionalArguments()
 {
     QFETCH(QVariantMap, form);
     QFETCH(QString, button);
-    QFETCH(LaunchOptions, expected);
+    QFETCH(Shown, expected);
 
     Launcher launcher;
     QVERIFY(launcher.isValid());
@@ -287,7 +321,7 @@ void tst_Launch::optionalArguments()
     QVERIFY(launcher.click(button));
     const QList<QJsonObject> starts = launcher.game->waitForStarts(1);
     QCOMPARE(starts.size(), 1);
-    QCOMPARE(arguments(starts.first()), launchArguments(expected));
+    QCOMPARE(arguments(starts.first()), expectedArguments(expected));
 }
 
 void tst_Launch::mods_data()
@@ -318,9 +352,11 @@ void tst_Launch::mods()
     const QList<QJsonObject> starts = launcher.game->waitForStarts(1);
     QCOMPARE(starts.size(), 1);
 
-    QCOMPARE(arguments(starts.first()), launchArguments(shown(true, [&](LaunchOptions &o) {
+    QCOMPARE(arguments(starts.first()), expectedArguments(shown(true, [&](SettingsValues &o) {
+                 o.useLes = true;
                  o.lesFile = QStringLiteral("a.xml");
                  o.mods = mods;
+                 o.manualNbOfCats = true;
                  o.nbOfCats = 2;
              })));
 }
@@ -339,11 +375,14 @@ void tst_Launch::textsArriveAsOneArgumentEach()
     QVERIFY(launcher.click(QStringLiteral("editorButton")));
     const QList<QJsonObject> starts = launcher.game->waitForStarts(1);
     QCOMPARE(starts.size(), 1);
-    QCOMPARE(arguments(starts.first()), launchArguments(shown(false, [&](LaunchOptions &o) {
+    QCOMPARE(arguments(starts.first()), expectedArguments(shown(false, [&](SettingsValues &o) {
                  o.levelFile = level;
+                 o.useLes = true;
                  o.lesFile = les;
                  o.mods = QStringList{QStringLiteral("-odd mod"), QStringLiteral("\"quoted\" one")};
-                 o.emptyLevel = LaunchOptions::LevelSize{23, 23};
+                 o.emptyLevel = true;
+                 o.levelX = 23;
+                 o.levelY = 23;
              })));
     QCOMPARE(starts.first().value("program").toString(), canonical(launcher.game->programPath()));
     QCOMPARE(starts.first().value("workingDirectory").toString(), canonical(launcher.gameFolder));
@@ -359,7 +398,7 @@ void tst_Launch::emptyGameFolderIsTheLauncherFolder()
     QCOMPARE(starts.first().value("program").toString(),
              canonical(launcher.cwd.filePath(QStringLiteral("Tallowick.exe"))));
     QCOMPARE(starts.first().value("workingDirectory").toString(), canonical(launcher.cwd.path()));
-    QCOMPARE(arguments(starts.first()), launchArguments(shown(true)));
+    QCOMPARE(arguments(starts.first()), expectedArguments(shown(true)));
 }
 
 void tst_Launch::twoClicksStartTwoProcesses()
@@ -371,7 +410,7 @@ void tst_Launch::twoClicksStartTwoProcesses()
     const QList<QJsonObject> starts = launcher.game->waitForStarts(2);
     QCOMPARE(starts.size(), 2);
     for (const QJsonObject &start : starts)
-        QCOMPARE(arguments(start), launchArguments(shown(true)));
+        QCOMPARE(arguments(start), expectedArguments(shown(true)));
 }
 
 enum class Program { Missing, NotExecutable, NotAProgram, Folder };

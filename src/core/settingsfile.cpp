@@ -1,7 +1,5 @@
 #include "settingsfile.h"
 
-#include "launcharguments.h"
-
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>

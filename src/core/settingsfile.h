@@ -20,6 +20,8 @@ class QVariant;
 inline constexpr char sourceLanguageCode[] = "en";
 // The level size of a new empty level: restored by the window's Reset and the settings' default.
 inline constexpr int defaultLevelSize = 23;
+// The separator that joins mod folders, both in the settings file and on the game's command line.
+inline constexpr QChar modsSeparator = QLatin1Char(';');
 
 // Every choice kept across runs. A default-constructed object is empty; defaultSettings() gives
 // what a first run shows.

@@ -1,11 +1,10 @@
 #include "editmodsdialog.h"
 
 #include "filedropfilter.h"
-#include "gamepaths.h"
-#include "launcharguments.h"
+#include "gamefolder.h"
+#include "settingsfile.h"
 #include "textfitting.h"
 
-#include <QDir>
 #include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -14,7 +13,7 @@
 
 #include <algorithm>
 
-EditModsDialog::EditModsDialog(QString *gameMainFolder, QWidget *parent)
+EditModsDialog::EditModsDialog(const GameFolder *gameMainFolder, QWidget *parent)
     : QDialog(parent)
     , mainFolder(gameMainFolder)
 {
@@ -87,17 +86,16 @@ void EditModsDialog::changeEvent(QEvent *event)
 void EditModsDialog::on_addButton_clicked()
 {
     const QString folder = QFileDialog::getExistingDirectory(
-        this, tr("Choose a folder mod"), *mainFolder, QFileDialog::ShowDirsOnly);
+        this, tr("Choose a folder mod"), mainFolder->text(), QFileDialog::ShowDirsOnly);
     if (appendMod(folder))
         updateModel();
 }
 
 bool EditModsDialog::appendMod(const QString &folder)
 {
-    const QString workingDirectory = QDir::currentPath();
-    if (folder.isEmpty() || isGameFolder(folder, *mainFolder, workingDirectory))
+    if (folder.isEmpty() || mainFolder->isFolderItself(folder))
         return false;
-    const QString entry = pathForGameFolder(folder, *mainFolder, workingDirectory);
+    const QString entry = mainFolder->relativeForm(folder);
     // The settings file and the game's command line both join the entries with the separator, so
     // an entry holding it could be carried by neither.
     if (entry.contains(modsSeparator) || containsMod(entry))

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QStringList>
 
+class GameFolder;
 class QStringListModel;
 
 // The modal editor of the ordered list of mod folders, highest priority first. It holds the
@@ -17,7 +18,7 @@ class EditModsDialog : public QDialog, private Ui::EditModsDialog
 
 public:
     // `mainFolder` points to the main window's game main folder, read at every Add.
-    EditModsDialog(QString *mainFolder, QWidget *parent);
+    EditModsDialog(const GameFolder *mainFolder, QWidget *parent);
 
     QStringList modsList;
 
@@ -46,5 +47,5 @@ private:
 
     QStringList modsListBackup;
     QStringListModel *modsModel;
-    QString *mainFolder;
+    const GameFolder *mainFolder;
 };

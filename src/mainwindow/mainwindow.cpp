@@ -3,7 +3,7 @@
 #include "aboutdialog.h"
 #include "editmodsdialog.h"
 #include "filedropfilter.h"
-#include "gamepaths.h"
+#include "gamefolder.h"
 #include "pngicon.h"
 #include "settingsfile.h"
 #include "textfitting.h"
@@ -40,6 +40,7 @@ MainWindow::MainWindow(QWidget *parent)
     , settings(settingsFileUsable ? QStringLiteral("settings.ini") : QString(),
                QSettings::IniFormat, this)
     , currentLanguage(sourceLanguage)
+    , gameMainFolder(QString(), QDir::currentPath())
 {
     setupUi(this);
     // Set here rather than in the form: see pngIcon().
@@ -67,7 +68,7 @@ MainWindow::MainWindow(QWidget *parent)
     // the level text as a pick in the level-file dialog would; the text change runs the button
     // check. The field still takes dragged text as before.
     const auto showLevelFile = [this](const QStringList &paths) {
-        browseEdit->setText(pathForGameFolder(paths.first(), gameMainFolder, QDir::currentPath()));
+        browseEdit->setText(gameMainFolder.relativeForm(paths.first()));
     };
     new FileDropFilter(this, isOneLevelFile, showLevelFile);
     new FileDropFilter(browseEdit, isOneLevelFile, showLevelFile, FileDropFilter::Others::Pass);
@@ -139,10 +140,10 @@ void MainWindow::on_resetButton_clicked()
 void MainWindow::on_actionLocation_triggered()
 {
     const QString folder = QFileDialog::getExistingDirectory(
-        this, tr("Choose the game main folder"), gameMainFolder, QFileDialog::ShowDirsOnly);
+        this, tr("Choose the game main folder"), gameMainFolder.text(), QFileDialog::ShowDirsOnly);
     if (folder.isEmpty())
         return;
-    gameMainFolder = folder;
+    gameMainFolder = gameMainFolder.withText(folder);
     lastBrowsePath = folder;
     // The level text is looked up under the new folder: the buttons tell at once whether it is
     // there.
@@ -187,16 +188,14 @@ QString MainWindow::browseForFile(const QString &caption, const QString &filterN
     if (picked.isEmpty())
         return QString();
     lastBrowsePath = QFileInfo(picked).absolutePath();
-    return pathForGameFolder(picked, gameMainFolder, QDir::currentPath());
+    return gameMainFolder.relativeForm(picked);
 }
 
 // Enables the launch buttons only while a launch makes sense: the game needs an existing level
 // file, the editor needs one or an empty level.
 void MainWindow::on_browseEdit_textChanged(QString text)
 {
-    const bool levelExists =
-        !text.isEmpty()
-        && QFile::exists(absoluteGamePath(text, gameMainFolder, QDir::currentPath()));
+    const bool levelExists = !text.isEmpty() && QFile::exists(gameMainFolder.absolutePath(text));
     gameButton->setEnabled(levelExists);
     editorButton->setEnabled(levelExists || emptyLevelBox->isChecked());
 }

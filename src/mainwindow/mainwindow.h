@@ -3,18 +3,19 @@
 // The launcher's one window and the owner of all its state.
 //
 // The form (mainwindow.ui) gives the widgets; this class reacts to them through slots connected by
-// name. The state lives in the widgets plus a few members: the game main folder, the language in
-// effect and the mods list, held by the mods dialog. "settings.ini" fills them once at
-// construction (loadSettings) and receives them at every close (saveSettings), through the
-// widget-free settings rules and table of keys (settingsfile.h). A launch reads what
-// the window shows, turns it into the game's argument list (launcharguments.h) and starts the game
-// detached. A language switch swaps the translators; each window then retranslates itself in its
-// changeEvent.
+// name. The state lives in the widgets plus a few members: the game main folder (gamefolder.h), the
+// language in effect and the mods list, held by the mods dialog. Together they make one record of
+// values (SettingsValues, settingsfile.h), read from the window in one place (formValues) and
+// shown in one place (loadSettings, from "settings.ini" at construction). Closing saves that
+// record; a launch, the copied command line and the saved script all turn it into the one launch
+// command (launchcommand.h). A language switch swaps the translators; each window then
+// retranslates itself in its changeEvent.
 //
 // The class is split over files by concern: mainwindow.cpp (construction, the form's behaviour),
 // mainwindow_settings.cpp, mainwindow_launch.cpp, mainwindow_commandline.cpp (the launch buttons'
 // context menu) and mainwindow_language.cpp.
 
+#include "gamefolder.h"
 #include "ui_mainwindow.h"
 
 #include <QMainWindow>
@@ -28,8 +29,8 @@ class EditModsDialog;
 class QCheckBox;
 class QPushButton;
 class QSpinBox;
-struct LaunchOptions;
 enum class SettingsSaveFailure;
+struct SettingsValues;
 
 class MainWindow : public QMainWindow, private Ui::MainWindow
 {
@@ -78,17 +79,9 @@ private:
 
     void setLanguage(const QString &code);
 
-    LaunchOptions launchOptions(bool game) const;
+    // What the window shows right now, enabled or not, the mods list included.
+    SettingsValues formValues() const;
 
-    // Everything a click on a launch button starts: the launch itself and the copied or saved
-    // command line all take it from here.
-    struct LaunchCommand
-    {
-        QString program;
-        QStringList arguments;
-        QString workingDirectory;
-    };
-    LaunchCommand launchCommand(bool game) const;
     // The launch buttons' context menu: copy the command line, or save it as a script.
     void addCommandLineMenu(QPushButton *button, bool game);
     void saveCommandLineScript(bool game);
@@ -107,7 +100,7 @@ private:
     QSettings settings;
     QString currentLanguage;
     QString lastBrowsePath;
-    QString gameMainFolder;
+    GameFolder gameMainFolder;
     EditModsDialog *editModsDialog;
     AboutDialog *aboutDialog;
     // The toolkit's own texts (standard buttons and dialogs) in the language in effect.

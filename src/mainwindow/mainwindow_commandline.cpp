@@ -3,6 +3,8 @@
 
 #include "mainwindow.h"
 
+#include "launchcommand.h"
+#include "settingsfile.h"
 #include "shellquote.h"
 
 #include <QClipboard>
@@ -35,7 +37,7 @@ void MainWindow::addCommandLineMenu(QPushButton *button, bool game)
                 commandMenu.addAction(tr("Copy command line"), this, [this, game] {
                     // Like the script, it changes into the folder where a launch runs, as it is
                     // pasted anywhere.
-                    const LaunchCommand command = launchCommand(game);
+                    const LaunchCommand command = launchCommand(formValues(), gameMainFolder, game);
                     const QString &folder = command.workingDirectory;
                     QGuiApplication::clipboard()->setText(
                         batchFiles
@@ -50,7 +52,7 @@ void MainWindow::addCommandLineMenu(QPushButton *button, bool game)
 
 void MainWindow::saveCommandLineScript(bool game)
 {
-    const LaunchCommand command = launchCommand(game);
+    const LaunchCommand command = launchCommand(formValues(), gameMainFolder, game);
     // The script runs where a launch runs, from wherever it is started.
     const QString &folder = command.workingDirectory;
     const QString script = batchFiles

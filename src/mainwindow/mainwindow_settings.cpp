@@ -3,7 +3,6 @@
 #include "mainwindow.h"
 
 #include "editmodsdialog.h"
-#include "gamepaths.h"
 #include "settingsfile.h"
 
 #include <QCoreApplication>
@@ -25,9 +24,9 @@ void MainWindow::loadSettings()
 
     // The folder must be in place before the level text is set: the text change checks the
     // level file against it.
-    gameMainFolder = values.gameMainFolder;
+    gameMainFolder = gameMainFolder.withText(values.gameMainFolder);
     browseEdit->setText(values.levelFile);
-    lastBrowsePath = absoluteGamePath(browseEdit->text(), gameMainFolder, QDir::currentPath());
+    lastBrowsePath = gameMainFolder.absolutePath(browseEdit->text());
 
     useLesBox->setChecked(values.useLes);
     browseLesEdit->setText(values.lesFile);
@@ -75,11 +74,11 @@ void MainWindow::loadCheckBoxAndSpinBoxes(bool checked, QCheckBox *checkBox, QSp
     }
 }
 
-void MainWindow::saveSettings()
+SettingsValues MainWindow::formValues() const
 {
     SettingsValues values;
     values.language = currentLanguage;
-    values.gameMainFolder = gameMainFolder;
+    values.gameMainFolder = gameMainFolder.text();
     values.levelFile = browseEdit->text();
     values.useLes = useLesBox->isChecked();
     values.lesFile = browseLesEdit->text();
@@ -99,6 +98,12 @@ void MainWindow::saveSettings()
     values.defineFpsLimit = defineFpsLimitBox->isChecked();
     values.fpsLimit = fpsLimitSpinBox->value();
     values.mods = editModsDialog->modsList;
+    return values;
+}
+
+void MainWindow::saveSettings()
+{
+    const SettingsValues values = formValues();
     // Written now rather than when the window is destroyed, so that a failure can still be told.
     // A path that was not a regular file at the start was never opened, and is not written now.
     const SettingsSaveFailure failure = settingsFileUsable ? saveSettingsFile(settings, values)

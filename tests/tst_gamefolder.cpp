@@ -1,22 +1,22 @@
-#include "gamepaths.h"
+#include "gamefolder.h"
 
 #include <QTest>
 
-class tst_GamePaths : public QObject
+class tst_GameFolder : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void gameFolderPath_data();
-    void gameFolderPath();
-    void gameProgramPath_data();
-    void gameProgramPath();
-    void pathForGameFolder_data();
-    void pathForGameFolder();
-    void isGameFolder_data();
-    void isGameFolder();
-    void absoluteGamePath_data();
-    void absoluteGamePath();
+    void path_data();
+    void path();
+    void programPath_data();
+    void programPath();
+    void relativeForm_data();
+    void relativeForm();
+    void isFolderItself_data();
+    void isFolderItself();
+    void absolutePath_data();
+    void absolutePath();
 };
 
 namespace {
@@ -25,7 +25,7 @@ const QString launcherFolder = QStringLiteral("/home/me");
 
 } // namespace
 
-void tst_GamePaths::gameFolderPath_data()
+void tst_GameFolder::path_data()
 {
     QTest::addColumn<QString>("folder");
     QTest::addColumn<QString>("expected");
@@ -52,14 +52,19 @@ void tst_GamePaths::gameFolderPath_data()
                                                    << "/home/me/jeux/Été 2";
 }
 
-void tst_GamePaths::gameFolderPath()
+void tst_GameFolder::path()
 {
     QFETCH(QString, folder);
     QFETCH(QString, expected);
-    QCOMPARE(::gameFolderPath(folder, launcherFolder), expected);
+    const GameFolder gameFolder(folder, launcherFolder);
+    QCOMPARE(gameFolder.path(), expected);
+    // What is shown and saved stays as it was given.
+    QCOMPARE(gameFolder.text(), folder);
+    QCOMPARE(GameFolder(QStringLiteral("/elsewhere"), launcherFolder).withText(folder).path(),
+             expected);
 }
 
-void tst_GamePaths::gameProgramPath_data()
+void tst_GameFolder::programPath_data()
 {
     QTest::addColumn<QString>("folder");
     QTest::addColumn<QString>("expected");
@@ -78,14 +83,14 @@ void tst_GamePaths::gameProgramPath_data()
                                                  << "/Tallowick.exe";
 }
 
-void tst_GamePaths::gameProgramPath()
+void tst_GameFolder::programPath()
 {
     QFETCH(QString, folder);
     QFETCH(QString, expected);
-    QCOMPARE(::gameProgramPath(folder, launcherFolder), expected);
+    QCOMPARE(GameFolder(folder, launcherFolder).programPath(), expected);
 }
 
-void tst_GamePaths::pathForGameFolder_data()
+void tst_GameFolder::relativeForm_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("folder");
@@ -143,15 +148,15 @@ void tst_GamePaths::pathForGameFolder_data()
                                                    << "mes niveaux/é.tlw";
 }
 
-void tst_GamePaths::pathForGameFolder()
+void tst_GameFolder::relativeForm()
 {
     QFETCH(QString, path);
     QFETCH(QString, folder);
     QFETCH(QString, expected);
-    QCOMPARE(::pathForGameFolder(path, folder, launcherFolder), expected);
+    QCOMPARE(GameFolder(folder, launcherFolder).relativeForm(path), expected);
 }
 
-void tst_GamePaths::isGameFolder_data()
+void tst_GameFolder::isFolderItself_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("folder");
@@ -173,15 +178,15 @@ void tst_GamePaths::isGameFolder_data()
                                                            << "" << false;
 }
 
-void tst_GamePaths::isGameFolder()
+void tst_GameFolder::isFolderItself()
 {
     QFETCH(QString, path);
     QFETCH(QString, folder);
     QFETCH(bool, expected);
-    QCOMPARE(::isGameFolder(path, folder, launcherFolder), expected);
+    QCOMPARE(GameFolder(folder, launcherFolder).isFolderItself(path), expected);
 }
 
-void tst_GamePaths::absoluteGamePath_data()
+void tst_GameFolder::absolutePath_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("folder");
@@ -198,13 +203,13 @@ void tst_GamePaths::absoluteGamePath_data()
                                                          << "/home/me/data/1.txt";
 }
 
-void tst_GamePaths::absoluteGamePath()
+void tst_GameFolder::absolutePath()
 {
     QFETCH(QString, path);
     QFETCH(QString, folder);
     QFETCH(QString, expected);
-    QCOMPARE(::absoluteGamePath(path, folder, launcherFolder), expected);
+    QCOMPARE(GameFolder(folder, launcherFolder).absolutePath(path), expected);
 }
 
-QTEST_APPLESS_MAIN(tst_GamePaths)
-#include "tst_gamepaths.moc"
+QTEST_APPLESS_MAIN(tst_GameFolder)
+#include "tst_gamefolder.moc"

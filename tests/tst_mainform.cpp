@@ -6,6 +6,7 @@
 // here directly would make this target's uic look for the form among the tests).
 #include "mainwindow.h"
 #include "mainwindowtexts.h"
+#include "spinboxranges.h"
 #include "testsupport.h"
 
 #include <QAction>
@@ -267,12 +268,8 @@ void tst_MainForm::spinBoxRanges_data()
     QTest::addColumn<int>("minimum");
     QTest::addColumn<int>("maximum");
 
-    QTest::newRow("numberOfCatsSpinBox") << 0 << 999;
-    QTest::newRow("numberOfRWSpinBox") << 0 << 999;
-    QTest::newRow("numberOfLivesSpinBox") << 0 << 999;
-    QTest::newRow("levelXSpinBox") << 5 << 999;
-    QTest::newRow("levelYSpinBox") << 5 << 999;
-    QTest::newRow("fpsLimitSpinBox") << 0 << 99999;
+    for (const SpinBoxRange &range : ::spinBoxRanges())
+        QTest::newRow(range.spinBox) << range.minimum << range.maximum;
 }
 
 void tst_MainForm::spinBoxRanges()

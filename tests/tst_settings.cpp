@@ -5,6 +5,7 @@
 #include "mainwindow.h"
 #include "settingsfile.h"
 #include "settingsfilegenerator.h"
+#include "spinboxranges.h"
 #include "testsupport.h"
 
 #include <QAction>
@@ -90,19 +91,6 @@ const std::pair<const char *, const char *> dependents[] = {
     {"emptyLevelBox", "resetButton"},
     {"useLesBox", "browseLesEdit"},
     {"useLesBox", "browseLesButton"},
-};
-
-struct SpinBoxRange
-{
-    const char *key;
-    const char *spinBox;
-    int minimum;
-    int maximum;
-};
-const SpinBoxRange spinBoxRanges[] = {
-    {"nbOfCats", "numberOfCatsSpinBox", 0, 999},   {"nbOfRandomWalls", "numberOfRWSpinBox", 0, 999},
-    {"nbOfLives", "numberOfLivesSpinBox", 0, 999}, {"levelX", "levelXSpinBox", 5, 999},
-    {"levelY", "levelYSpinBox", 5, 999},           {"fpsLimit", "fpsLimitSpinBox", 0, 99999},
 };
 
 template<typename T> T *child(const QObject &window, const char *name)
@@ -230,7 +218,7 @@ QString brokenInvariants(const MainWindow &window)
             != child<QCheckBox>(window, box)->isChecked())
             broken << QStringLiteral("%1 does not follow %2").arg(widget, box);
     }
-    for (const SpinBoxRange &range : spinBoxRanges) {
+    for (const SpinBoxRange &range : spinBoxRanges()) {
         const QSpinBox *spinBox = child<QSpinBox>(window, range.spinBox);
         if (spinBox->minimum() != range.minimum || spinBox->maximum() != range.maximum
             || spinBox->value() < range.minimum || spinBox->value() > range.maximum)

@@ -74,7 +74,8 @@ void bench_Launch::bareStartDetached()
     QBENCHMARK
     {
         // Started as the launcher starts it, in the launcher's folder.
-        startDetached(LaunchCommand{program, arguments, QDir::currentPath()});
+        startDetached(LaunchCommand{program, arguments, QDir::currentPath(),
+                                    LaunchCommand::Start::Directly, QString()});
         ++starts;
     }
     QCOMPARE(game.waitForStarts(starts, 30000).size(), starts);

@@ -14,7 +14,6 @@
 #include <QFileDialog>
 #include <QJsonArray>
 #include <QLineEdit>
-#include <QMenu>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
@@ -23,44 +22,6 @@
 #include <QTest>
 
 namespace {
-
-// Opens the context menu of `button` as the right mouse button or the menu key does, returns the
-// texts it offers and picks the entry `choice` (a null string closes the menu).
-QStringList chooseFromContextMenu(QWidget *button, const QString &choice,
-                                  QContextMenuEvent::Reason reason = QContextMenuEvent::Mouse)
-{
-    QStringList offered;
-    QTimer poll;
-    poll.setInterval(10);
-    QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
-        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-        if (!menu)
-            return;
-        poll.stop();
-        QAction *chosen = nullptr;
-        for (QAction *action : menu->actions()) {
-            offered.append(action->text());
-            if (action->text() == choice)
-                chosen = action;
-        }
-        if (!chosen) {
-            menu->close();
-            return;
-        }
-        menu->setActiveAction(chosen);
-        QTest::keyClick(menu, Qt::Key_Return);
-    });
-    poll.start();
-    QTimer::singleShot(3000, &poll, [&] {
-        if (auto *popup = QApplication::activePopupWidget())
-            popup->close();
-    });
-
-    const QPoint position = button->rect().center();
-    QContextMenuEvent event(reason, position, button->mapToGlobal(position));
-    QCoreApplication::sendEvent(button, &event);
-    return offered;
-}
 
 // What the user sees and sets in the window, to tell that nothing changed.
 QStringList formState(const QWidget *window)
@@ -142,7 +103,7 @@ void tst_CommandLine::menuOffersBothActions()
     }
     auto *pushButton = window.findChild<QPushButton *>(button);
     QVERIFY(pushButton->isEnabled());
-    QCOMPARE(chooseFromContextMenu(pushButton, QString(), reason), expected);
+    QCOMPARE(TestSupport::chooseFromContextMenu(pushButton, QString(), reason), expected);
 }
 
 void tst_CommandLine::scriptAndCopyStartWhatAClickStarts_data()
@@ -246,7 +207,7 @@ void tst_CommandLine::scriptAndCopyStartWhatAClickStarts()
     // The script, started from elsewhere, finds its way into the game main folder itself.
     const QString script = cwd.filePath(QStringLiteral("run game.sh"));
     const auto answered = TestSupport::answerNextFileDialog(script);
-    QCOMPARE(chooseFromContextMenu(button, saveText).size(), 2);
+    QCOMPARE(TestSupport::chooseFromContextMenu(button, saveText).size(), 2);
     QVERIFY(answered.handled());
     QVERIFY(QFileInfo(script).isExecutable());
     QTemporaryDir elsewhere;
@@ -258,7 +219,7 @@ void tst_CommandLine::scriptAndCopyStartWhatAClickStarts()
 
     // The copied line, pasted into a shell started elsewhere, finds its way there too.
     QGuiApplication::clipboard()->clear();
-    chooseFromContextMenu(button, copyText);
+    TestSupport::chooseFromContextMenu(button, copyText);
     QProcess runLine;
     runLine.setWorkingDirectory(elsewhere.path());
     runLine.start(QStringLiteral("sh"),
@@ -305,7 +266,7 @@ void tst_CommandLine::aFailedSaveIsReported()
         text = box->text();
         box->button(QMessageBox::Ok)->click();
     });
-    chooseFromContextMenu(editorButton, saveText);
+    TestSupport::chooseFromContextMenu(editorButton, saveText);
 
     QVERIFY(answered.handled());
     QCOMPARE(caption, QStringLiteral("Save the command line as a script"));

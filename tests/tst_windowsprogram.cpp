@@ -3,6 +3,7 @@
 
 #include "windowsprogram.h"
 
+#include "launchcommand.h"
 #include "testsupport.h"
 
 #include <QDir>
@@ -21,6 +22,8 @@ private slots:
     void binfmtHandler();
     void findWine_data();
     void findWine();
+    void howTheCommandIsStarted_data();
+    void howTheCommandIsStarted();
 };
 
 namespace {
@@ -184,6 +187,9 @@ void tst_WindowsProgram::findWine_data()
 
 void tst_WindowsProgram::findWine()
 {
+#ifdef Q_OS_WIN
+    QSKIP("Windows starts Windows programs itself");
+#endif
     QFETCH(QString, wineVariable);
     QFETCH(bool, wineOnPath);
     QFETCH(QString, expected);
@@ -201,6 +207,69 @@ void tst_WindowsProgram::findWine()
     const TestSupport::ScopedEnvironment wine(
         "WINE", wineVariable.replace(QLatin1String("<dir>"), dir.path()));
     QCOMPARE(::findWine(), expected);
+}
+
+void tst_WindowsProgram::howTheCommandIsStarted_data()
+{
+    QTest::addColumn<QByteArray>("program");
+    QTest::addColumn<bool>("handler"); // wine's binfmt_misc handler registered
+    QTest::addColumn<bool>("wineOnPath");
+    QTest::addColumn<bool>("throughWine");
+    QTest::addColumn<QString>("started"); // "<wine>" stands for the wine on PATH
+
+    QTest::newRow("a Windows program through the wine on PATH")
+        << windowsProgram << false << true << true << "<wine>";
+    QTest::newRow("a Windows program through wine, none found yet")
+        << windowsProgram << false << false << true << "wine";
+    QTest::newRow("a Windows program that the system starts itself")
+        << windowsProgram << true << true << false << "<program>";
+    QTest::newRow("a program of this system")
+        << linuxProgram << false << true << false << "<program>";
+}
+
+// Whether the command goes through wine, and what is then started: wine, the game's path first,
+// then the game's arguments unchanged.
+void tst_WindowsProgram::howTheCommandIsStarted()
+{
+#ifdef Q_OS_WIN
+    QSKIP("Windows starts Windows programs itself");
+#endif
+    QFETCH(QByteArray, program);
+    QFETCH(bool, handler);
+    QFETCH(bool, wineOnPath);
+    QFETCH(bool, throughWine);
+    QFETCH(QString, started);
+
+    QTemporaryDir dir;
+    const QString binfmt = dir.filePath(QStringLiteral("binfmt_misc"));
+    TestSupport::writeFile(QDir(binfmt).filePath(QStringLiteral("status")), "enabled\n");
+    if (handler)
+        TestSupport::writeFile(QDir(binfmt).filePath(QStringLiteral("wine")), wineEntry);
+    const QString wine = dir.filePath(QStringLiteral("bin/wine"));
+    makeExecutable(wine);
+    QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("empty"))));
+    const TestSupport::ScopedEnvironment path(
+        "PATH", dir.filePath(QLatin1String(wineOnPath ? "bin" : "empty")));
+    const TestSupport::ScopedEnvironment wineVariable("WINE", QString());
+
+    LaunchCommand command;
+    command.program = dir.filePath(QStringLiteral("my game/Tallowick.exe"));
+    command.arguments = QStringList{"-LE", "-level=a b.txt", "", "-d=0"};
+    command.workingDirectory = dir.filePath(QStringLiteral("my game"));
+    TestSupport::writeFile(command.program, program);
+
+    const LaunchCommand onSystem = onThisSystem(command, binfmt);
+    QCOMPARE(onSystem.program, command.program);
+    QCOMPARE(onSystem.arguments, command.arguments);
+    QCOMPARE(onSystem.workingDirectory, command.workingDirectory);
+    QCOMPARE(onSystem.start,
+             throughWine ? LaunchCommand::Start::ThroughWine : LaunchCommand::Start::Directly);
+    QCOMPARE(onSystem.wine, throughWine && wineOnPath ? wine : QString());
+    started.replace(QLatin1String("<wine>"), wine)
+        .replace(QLatin1String("<program>"), command.program);
+    QCOMPARE(startedProgram(onSystem), started);
+    QCOMPARE(startedArguments(onSystem),
+             throughWine ? QStringList{command.program} + command.arguments : command.arguments);
 }
 
 QTEST_GUILESS_MAIN(tst_WindowsProgram)

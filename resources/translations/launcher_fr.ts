@@ -361,5 +361,9 @@
         <source>It could not be written in full (is the disk full?).</source>
         <translation>Il n&apos;a pas pu être écrit en entier (le disque est-il plein ?).</translation>
     </message>
+    <message>
+        <source>This is a Windows program: install wine to start it.</source>
+        <translation>C&apos;est un programme Windows : installez wine pour le lancer.</translation>
+    </message>
 </context>
 </TS>

@@ -56,18 +56,57 @@ QStringList launchArguments(const SettingsValues &values, bool game)
 LaunchCommand launchCommand(const SettingsValues &values, const GameFolder &gameFolder, bool game)
 {
     return LaunchCommand{gameFolder.programPath(), launchArguments(values, game), gameFolder.path(),
-                         LaunchCommand::Start::Directly};
+                         LaunchCommand::Start::Directly, QString()};
+}
+
+LaunchCommand onThisSystem(LaunchCommand command, const QString &binfmtFolder)
+{
+    if (needsWine(command.program, binfmtFolder)) {
+        command.start = LaunchCommand::Start::ThroughWine;
+        command.wine = findWine();
+    } else {
+        command.start = LaunchCommand::Start::Directly;
+        command.wine.clear();
+    }
+    return command;
+}
+
+QString startedProgram(const LaunchCommand &command)
+{
+    switch (command.start) {
+    case LaunchCommand::Start::Directly:
+        break;
+    case LaunchCommand::Start::ThroughWine:
+        return command.wine.isEmpty() ? QStringLiteral("wine") : command.wine;
+    }
+    return command.program;
+}
+
+QStringList startedArguments(const LaunchCommand &command)
+{
+    switch (command.start) {
+    case LaunchCommand::Start::Directly:
+        break;
+    case LaunchCommand::Start::ThroughWine:
+        return QStringList{command.program} + command.arguments;
+    }
+    return command.arguments;
 }
 
 bool startDetached(const LaunchCommand &command, QString *reason)
 {
+    if (reason)
+        reason->clear();
+    if (command.start == LaunchCommand::Start::ThroughWine && command.wine.isEmpty())
+        return false;
+    const QString program = startedProgram(command);
     QProcess process;
-    process.setProgram(command.program);
-    process.setArguments(command.arguments);
+    process.setProgram(program);
+    process.setArguments(startedArguments(command));
     process.setWorkingDirectory(command.workingDirectory);
     if (process.startDetached())
         return true;
     if (reason)
-        *reason = QFileInfo::exists(command.program) ? process.errorString() : QString();
+        *reason = QFileInfo::exists(program) ? process.errorString() : QString();
     return false;
 }

@@ -4,6 +4,8 @@
 // launch button, the copied command line and the saved script all take it from there, so that
 // they cannot disagree.
 
+#include "windowsprogram.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -12,16 +14,21 @@ struct SettingsValues;
 
 struct LaunchCommand
 {
-    // How the program is started. The system runs it itself; other ways of starting it come in
-    // as further values.
+    // How the program is started.
     enum class Start {
+        // The system runs it itself.
         Directly,
+        // Through wine, as a Windows program on a system that cannot run it itself: wine gets the
+        // program's path as its first argument, then the arguments unchanged.
+        ThroughWine,
     };
 
     QString program;
     QStringList arguments; // one element per argument of the started program
     QString workingDirectory;
     Start start = Start::Directly;
+    // The wine that starts it through wine, an absolute path; empty when none was found.
+    QString wine;
 };
 
 // The game's argument list for the values that the window shows, enabled or not, in the order
@@ -33,7 +40,20 @@ QStringList launchArguments(const SettingsValues &values, bool game);
 // and a saved script or a pasted line runs from anywhere.
 LaunchCommand launchCommand(const SettingsValues &values, const GameFolder &gameFolder, bool game);
 
+// The command as this system starts it: through wine, the one findWine() finds, when its program
+// is a Windows program that the system cannot start itself (needsWine, with `binfmtFolder`),
+// otherwise directly.
+LaunchCommand onThisSystem(LaunchCommand command,
+                           const QString &binfmtFolder = QLatin1String(binfmtMiscFolder));
+
+// What the system is asked to start, and with which arguments: the program itself with its
+// arguments, or wine with the program's path first. Without a wine found, wine is named "wine",
+// for a shell to look up once it is installed.
+QString startedProgram(const LaunchCommand &command);
+QStringList startedArguments(const LaunchCommand &command);
+
 // Starts the command detached and returns at once; the launcher never waits for it. False when it
-// could not be started; `reason` then gets the system's reason when the program is there (it is
-// not executable, not a program, a folder), and an empty text when it is missing.
+// could not be started; `reason` then gets the system's reason when the program started is there
+// (it is not executable, not a program, a folder), and an empty text when it is missing. A command
+// through wine without a wine found is not tried.
 bool startDetached(const LaunchCommand &command, QString *reason = nullptr);

@@ -30,6 +30,7 @@ class QCheckBox;
 class QPushButton;
 class QSpinBox;
 enum class SettingsSaveFailure;
+struct LaunchCommand;
 struct SettingsValues;
 
 class MainWindow : public QMainWindow, private Ui::MainWindow
@@ -81,6 +82,9 @@ private:
 
     // What the window shows right now, enabled or not, the mods list included.
     SettingsValues formValues() const;
+    // What a click on a launch button starts, as this system starts it: the launch itself and the
+    // copied or saved command line all take it from here.
+    LaunchCommand gameLaunchCommand(bool game) const;
 
     // The launch buttons' context menu: copy the command line, or save it as a script.
     void addCommandLineMenu(QPushButton *button, bool game);

@@ -37,12 +37,13 @@ void MainWindow::addCommandLineMenu(QPushButton *button, bool game)
                 commandMenu.addAction(tr("Copy command line"), this, [this, game] {
                     // Like the script, it changes into the folder where a launch runs, as it is
                     // pasted anywhere.
-                    const LaunchCommand command = launchCommand(formValues(), gameMainFolder, game);
+                    const LaunchCommand command = gameLaunchCommand(game);
                     const QString &folder = command.workingDirectory;
+                    const QString program = startedProgram(command);
+                    const QStringList arguments = startedArguments(command);
                     QGuiApplication::clipboard()->setText(
-                        batchFiles
-                            ? windowsCommandLineIn(folder, command.program, command.arguments)
-                            : posixShellCommandLineIn(folder, command.program, command.arguments));
+                        batchFiles ? windowsCommandLineIn(folder, program, arguments)
+                                   : posixShellCommandLineIn(folder, program, arguments));
                 });
                 commandMenu.addAction(tr("Save as script…"), this,
                                       [this, game] { saveCommandLineScript(game); });
@@ -52,12 +53,13 @@ void MainWindow::addCommandLineMenu(QPushButton *button, bool game)
 
 void MainWindow::saveCommandLineScript(bool game)
 {
-    const LaunchCommand command = launchCommand(formValues(), gameMainFolder, game);
+    const LaunchCommand command = gameLaunchCommand(game);
     // The script runs where a launch runs, from wherever it is started.
     const QString &folder = command.workingDirectory;
-    const QString script = batchFiles
-                               ? batchScript(folder, command.program, command.arguments)
-                               : posixShellScript(folder, command.program, command.arguments);
+    const QString program = startedProgram(command);
+    const QStringList arguments = startedArguments(command);
+    const QString script = batchFiles ? batchScript(folder, program, arguments)
+                                      : posixShellScript(folder, program, arguments);
     const auto warn = [this](const QString &text) {
         QMessageBox box(QMessageBox::Warning, tr("Script not saved"), text, QMessageBox::Ok, this);
         box.setTextFormat(Qt::PlainText);

@@ -7,12 +7,20 @@
 
 #include <QMessageBox>
 
+LaunchCommand MainWindow::gameLaunchCommand(bool game) const
+{
+    return onThisSystem(launchCommand(formValues(), gameMainFolder, game));
+}
+
 void MainWindow::launch_TLW(bool game)
 {
-    const LaunchCommand command = launchCommand(formValues(), gameMainFolder, game);
+    const LaunchCommand command = gameLaunchCommand(game);
     QString reason;
     if (startDetached(command, &reason))
         return;
+    // A Windows program that only wine can start here, and no wine: say how to get it.
+    if (command.start == LaunchCommand::Start::ThroughWine && command.wine.isEmpty())
+        reason = tr("This is a Windows program: install wine to start it.");
     QString text = tr("Failed to launch the game, please check the game location")
                    + QStringLiteral("<br />") + tr("Cannot found : ")
                    + command.program.toHtmlEscaped();

@@ -1,22 +1,14 @@
 #include "pngicon.h"
 
-#include "deferredicon.h"
-
 #include <QImageReader>
+#include <QPixmap>
 
-QPixmap pngPixmap(const QString &path)
+QIcon pngIcon(const QString &path)
 {
     QImageReader reader(path, "png");
     // Only a handler for the format given: the toolkit's own PNG reader.
     reader.setAutoDetectImageFormat(false);
-    return QPixmap::fromImageReader(&reader);
-}
-
-QIcon pngIcon(const QString &path)
-{
-    return deferredIcon([path] {
-        QIcon icon;
-        icon.addPixmap(pngPixmap(path));
-        return icon;
-    });
+    QIcon icon;
+    icon.addPixmap(QPixmap::fromImageReader(&reader));
+    return icon;
 }

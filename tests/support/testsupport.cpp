@@ -1,14 +1,53 @@
 #include "testsupport.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMenu>
 #include <QSettings>
+#include <QTest>
 
 namespace TestSupport {
+
+QStringList chooseFromContextMenu(QWidget *widget, const QString &choice,
+                                  QContextMenuEvent::Reason reason)
+{
+    QStringList offered;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        poll.stop();
+        QAction *chosen = nullptr;
+        for (QAction *action : menu->actions()) {
+            offered.append(action->text());
+            if (action->text() == choice)
+                chosen = action;
+        }
+        if (!chosen) {
+            menu->close();
+            return;
+        }
+        menu->setActiveAction(chosen);
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    poll.start();
+    QTimer::singleShot(3000, &poll, [&] {
+        if (auto *popup = QApplication::activePopupWidget())
+            popup->close();
+    });
+
+    const QPoint position = widget->rect().center();
+    QContextMenuEvent event(reason, position, widget->mapToGlobal(position));
+    QCoreApplication::sendEvent(widget, &event);
+    return offered;
+}
 
 void initWidgetTests()
 {

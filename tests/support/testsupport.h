@@ -3,6 +3,7 @@
 // Helpers shared by the widget tests.
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDialog>
 #include <QString>
 #include <QTemporaryDir>
@@ -75,6 +76,11 @@ private:
     QByteArray previous;
     bool wasSet;
 };
+
+// Opens the context menu of `widget` as the right mouse button or the menu key does, returns the
+// texts it offers and picks the entry `choice` (a null string closes the menu).
+QStringList chooseFromContextMenu(QWidget *widget, const QString &choice,
+                                  QContextMenuEvent::Reason reason = QContextMenuEvent::Mouse);
 
 // Answers the next modal dialog of type T that opens while this object lives; create it before
 // the call that opens the dialog. Once the dialog is the active window (so that keys and shortcuts

@@ -14,6 +14,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QSet>
 #include <QTest>
 
 #include <cmath>
@@ -69,6 +70,30 @@ QStringList faults(QWidget *window)
     return found;
 }
 
+// The point sizes a widget's font takes.
+class FontSizes : public QObject
+{
+public:
+    explicit FontSizes(QWidget *widget)
+        : watched(widget)
+    {
+        widget->installEventFilter(this);
+    }
+
+    QSet<qreal> sizes;
+
+protected:
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        if (object == watched && event->type() == QEvent::FontChange)
+            sizes.insert(watched->font().pointSizeF());
+        return false;
+    }
+
+private:
+    QWidget *watched;
+};
+
 QFont withPointSize(QFont font, qreal size)
 {
     font.setPointSizeF(size);
@@ -93,6 +118,8 @@ private slots:
     void windowsKeepEveryTextWhole();
     void shrinksToTheLargestSizeThatFits_data();
     void shrinksToTheLargestSizeThatFits();
+    void findsTheSizeInOneOrTwoTries_data();
+    void findsTheSizeInOneOrTwoTries();
     void aShrunkGroupBoxLeavesItsWidgetsAlone();
     void aSmallerFontGivesTheInheritedFontBack();
     void aTextThatNeverFitsStopsAtSixPoints();
@@ -212,6 +239,46 @@ void tst_TextFitting::shrinksToTheLargestSizeThatFits()
     QCOMPARE(fitting->font(), window.font());
 
     // Half a point more would not fit.
+    widget->setFont(withPointSize(window.font(), size + 0.5));
+    QVERIFY(!textFits(widget));
+}
+
+void tst_TextFitting::findsTheSizeInOneOrTwoTries_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<qreal>("pointSize");
+    for (const char *kind : {"label", "push button", "check box"}) {
+        for (const int size : {12, 16, 24})
+            QTest::addRow("a %s at %d pt", kind, size) << QString::fromLatin1(kind) << qreal(size);
+    }
+}
+
+// The width of a text grows with its point size: the size it can take follows from what it needs
+// at the inherited one, and each size tried loads a font.
+void tst_TextFitting::findsTheSizeInOneOrTwoTries()
+{
+    QFETCH(QString, kind);
+    QFETCH(qreal, pointSize);
+
+    QWidget window;
+    window.setFont(withPointSize(startFont, pointSize));
+    window.resize(400, 300);
+    const QString text = QStringLiteral("A text much longer than its room");
+    QWidget *widget = nullptr;
+    if (kind == QLatin1String("label"))
+        widget = new QLabel(text, &window);
+    else if (kind == QLatin1String("push button"))
+        widget = new QPushButton(text, &window);
+    else
+        widget = new QCheckBox(text, &window);
+    widget->setGeometry(10, 10, 200, 60);
+
+    const FontSizes tried(widget);
+    fitTexts(&window);
+    QVERIFY(textFits(widget));
+    const qreal size = widget->font().pointSizeF();
+    QVERIFY2(size <= pointSize - 3, qPrintable(QString::number(size)));
+    QVERIFY2(tried.sizes.size() <= 2, qPrintable(QString::number(tried.sizes.size())));
     widget->setFont(withPointSize(window.font(), size + 0.5));
     QVERIFY(!textFits(widget));
 }

@@ -2,6 +2,7 @@
 
 #include "filedropfilter.h"
 #include "gamefolder.h"
+#include "pngicon.h"
 #include "settingsfile.h"
 #include "textfitting.h"
 
@@ -18,6 +19,12 @@ EditModsDialog::EditModsDialog(const GameFolder *gameMainFolder, QWidget *parent
     , mainFolder(gameMainFolder)
 {
     setupUi(this);
+    // Set here rather than in the form, which would decode them with the main window: see
+    // pngIcon().
+    addButton->setIcon(pngIcon(QStringLiteral(":/add.png")));
+    deleteButton->setIcon(pngIcon(QStringLiteral(":/delete.png")));
+    upButton->setIcon(pngIcon(QStringLiteral(":/up.png")));
+    downButton->setIcon(pngIcon(QStringLiteral(":/down.png")));
     setFixedSize(320, 240);
     refitTexts(this);
     modsModel = new QStringListModel(modsList, this);

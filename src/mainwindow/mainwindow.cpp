@@ -1,6 +1,7 @@
 #include "mainwindow.h"
 
 #include "aboutdialog.h"
+#include "deferringstyle.h"
 #include "editmodsdialog.h"
 #include "filedropfilter.h"
 #include "gamefolder.h"
@@ -42,6 +43,7 @@ MainWindow::MainWindow(QWidget *parent)
     , currentLanguage(sourceLanguage)
     , gameMainFolder(QString(), QDir::currentPath())
 {
+    useDeferringStyle();
     setupUi(this);
     // Set here rather than in the form: see pngIcon().
     setWindowIcon(pngIcon(QStringLiteral(":/icon")));

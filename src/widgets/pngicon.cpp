@@ -1,14 +1,22 @@
 #include "pngicon.h"
 
-#include <QImageReader>
-#include <QPixmap>
+#include "deferredicon.h"
 
-QIcon pngIcon(const QString &path)
+#include <QImageReader>
+
+QPixmap pngPixmap(const QString &path)
 {
     QImageReader reader(path, "png");
     // Only a handler for the format given: the toolkit's own PNG reader.
     reader.setAutoDetectImageFormat(false);
-    QIcon icon;
-    icon.addPixmap(QPixmap::fromImageReader(&reader));
-    return icon;
+    return QPixmap::fromImageReader(&reader);
+}
+
+QIcon pngIcon(const QString &path)
+{
+    return deferredIcon([path] {
+        QIcon icon;
+        icon.addPixmap(pngPixmap(path));
+        return icon;
+    });
 }

@@ -13,6 +13,10 @@
 #include <QStyleOptionGroupBox>
 #include <QToolButton>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 namespace {
 
 // Marks the widgets whose font this pass set, so that the next pass gives them back the font they
@@ -24,6 +28,9 @@ constexpr qreal pointSizeStep = 0.5;
 constexpr qreal inkTolerance = 0.5;
 // Between an icon and the text beside it, as the styles draw buttons.
 constexpr int iconSpacing = 4;
+// How far the width of a text may stray from growing in proportion to its point size: the pixel
+// sizes of fonts and the advances of glyphs are rounded.
+constexpr qreal proportionTolerance = 0.004;
 
 QString withoutMnemonics(const QString &text)
 {
@@ -54,16 +61,33 @@ QRect unclipped(const QWidget *widget, QRect rect)
     return rect;
 }
 
+// How a text stands in its room at its widget's font: whether it fits, and the factor by which
+// the point size may change for the text to just fit (below 1 where it has to shrink), taking the
+// width and height of a text to grow in proportion to the point size (an icon beside it keeps its
+// size).
+struct Fit
+{
+    bool fits = true;
+    qreal scale = std::numeric_limits<qreal>::infinity();
+};
+
+// The factor by which `needed` may grow to reach `available`.
+qreal growth(qreal available, qreal needed)
+{
+    return needed > 0 ? std::max<qreal>(available, 0) / needed
+                      : std::numeric_limits<qreal>::infinity();
+}
+
 // One line of text, after `lead` pixels of icon, drawn into `room` at the vertical `alignment`:
 // as wide as the visible part of the room at most, and its ink inside that part from top to
 // bottom (a parent's edge may cut off the lower half of a room whose text sits in the middle).
-bool lineFits(const QWidget *widget, const QRect &room, const QString &text, int lead = 0,
-              Qt::Alignment alignment = Qt::AlignVCenter)
+Fit lineFit(const QWidget *widget, const QRect &room, const QString &text, int lead = 0,
+            Qt::Alignment alignment = Qt::AlignVCenter)
 {
     const QRect visible = unclipped(widget, room);
     const QFontMetricsF metrics(widget->font(), widget);
-    if (lead + metrics.horizontalAdvance(text) > visible.width())
-        return false;
+    const qreal advance = metrics.horizontalAdvance(text);
+    Fit result{lead + advance <= visible.width(), growth(visible.width() - lead, advance)};
     qreal lineTop = room.top() + (room.height() - metrics.height()) / 2;
     if (alignment & Qt::AlignTop)
         lineTop = room.top();
@@ -72,10 +96,13 @@ bool lineFits(const QWidget *widget, const QRect &room, const QString &text, int
     const qreal visibleBottom = visible.top() + visible.height();
     // The font's line holds the ink of its glyphs: where the whole line shows, the ink does.
     if (lineTop >= visible.top() && lineTop + metrics.height() <= visibleBottom)
-        return true;
+        return result;
     const QRectF ink = metrics.tightBoundingRect(text).translated(0, lineTop + metrics.ascent());
-    return ink.top() >= visible.top() - inkTolerance
-           && ink.bottom() <= visibleBottom + inkTolerance;
+    result.fits = result.fits && ink.top() >= visible.top() - inkTolerance
+                  && ink.bottom() <= visibleBottom + inkTolerance;
+    result.scale =
+        std::min(result.scale, growth(visible.height() + 2 * inkTolerance, ink.height()));
+    return result;
 }
 
 int iconLead(const QIcon &icon, const QSize &iconSize)
@@ -83,23 +110,28 @@ int iconLead(const QIcon &icon, const QSize &iconSize)
     return icon.isNull() ? 0 : iconSize.width() + iconSpacing;
 }
 
-bool labelFits(const QLabel *label)
+Fit labelFit(const QLabel *label)
 {
     if (label->text().isEmpty())
-        return true;
-    if (label->wordWrap())
-        return label->heightForWidth(label->width()) <= unclipped(label, label->rect()).height();
+        return {};
+    if (label->wordWrap()) {
+        // A wrapped text needs room in both directions: its area grows with the square of the
+        // point size.
+        const int available = unclipped(label, label->rect()).height();
+        const int needed = label->heightForWidth(label->width());
+        return {needed <= available, std::sqrt(growth(available, needed))};
+    }
     const int margin = label->margin();
     const QString text = label->buddy() ? withoutMnemonics(label->text()) : label->text();
-    return lineFits(label, label->contentsRect().adjusted(margin, margin, -margin, -margin), text,
-                    0, label->alignment());
+    return lineFit(label, label->contentsRect().adjusted(margin, margin, -margin, -margin), text, 0,
+                   label->alignment());
 }
 
-bool buttonFits(const QAbstractButton *button)
+Fit buttonFit(const QAbstractButton *button)
 {
     const QString text = withoutMnemonics(button->text());
     if (text.isEmpty())
-        return true;
+        return {};
     QStyleOptionButton option;
     option.initFrom(button);
     option.text = button->text();
@@ -109,37 +141,37 @@ bool buttonFits(const QAbstractButton *button)
     QStyle *style = button->style();
 
     if (qobject_cast<const QCheckBox *>(button))
-        return lineFits(button, style->subElementRect(QStyle::SE_CheckBoxContents, &option, button),
-                        text, lead);
+        return lineFit(button, style->subElementRect(QStyle::SE_CheckBoxContents, &option, button),
+                       text, lead);
     if (qobject_cast<const QRadioButton *>(button))
-        return lineFits(button,
-                        style->subElementRect(QStyle::SE_RadioButtonContents, &option, button),
-                        text, lead);
+        return lineFit(button,
+                       style->subElementRect(QStyle::SE_RadioButtonContents, &option, button), text,
+                       lead);
     if (const auto *pushButton = qobject_cast<const QPushButton *>(button)) {
         if (pushButton->autoDefault() || pushButton->isDefault())
             option.features |= QStyleOptionButton::AutoDefaultButton;
         if (pushButton->menu())
             option.features |= QStyleOptionButton::HasMenu;
-        return lineFits(button,
-                        style->subElementRect(QStyle::SE_PushButtonContents, &option, button), text,
-                        lead);
+        return lineFit(button,
+                       style->subElementRect(QStyle::SE_PushButtonContents, &option, button), text,
+                       lead);
     }
     if (const auto *toolButton = qobject_cast<const QToolButton *>(button)) {
         const Qt::ToolButtonStyle shows = toolButton->toolButtonStyle();
         if (!option.icon.isNull() && shows == Qt::ToolButtonIconOnly)
-            return true;
+            return {};
         const int frame = style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button);
-        return lineFits(button, button->rect().adjusted(frame, frame, -frame, -frame), text,
-                        shows == Qt::ToolButtonTextBesideIcon ? lead : 0);
+        return lineFit(button, button->rect().adjusted(frame, frame, -frame, -frame), text,
+                       shows == Qt::ToolButtonTextBesideIcon ? lead : 0);
     }
-    return lineFits(button, button->rect(), text, lead);
+    return lineFit(button, button->rect(), text, lead);
 }
 
-bool groupBoxTitleFits(const QGroupBox *groupBox)
+Fit groupBoxTitleFit(const QGroupBox *groupBox)
 {
     const QString text = withoutMnemonics(groupBox->title());
     if (text.isEmpty())
-        return true;
+        return {};
     QStyleOptionGroupBox option;
     option.initFrom(groupBox);
     option.text = groupBox->title();
@@ -154,9 +186,25 @@ bool groupBoxTitleFits(const QGroupBox *groupBox)
     const QRect title = groupBox->style()->subControlRect(QStyle::CC_GroupBox, &option,
                                                           QStyle::SC_GroupBoxLabel, groupBox);
     const QRect visible = unclipped(groupBox, title);
-    return visible.width() >= title.width()
-           && QFontMetricsF(groupBox->font(), groupBox).tightBoundingRect(text).height()
-                  <= visible.height();
+    const QFontMetricsF metrics(groupBox->font(), groupBox);
+    const qreal inkHeight = metrics.tightBoundingRect(text).height();
+    // What the style adds around the text keeps its size.
+    const qreal advance = metrics.horizontalAdvance(text);
+    const qreal padding = title.width() - advance;
+    return {
+        visible.width() >= title.width() && inkHeight <= visible.height(),
+        std::min(growth(visible.width() - padding, advance), growth(visible.height(), inkHeight))};
+}
+
+Fit textFit(const QWidget *widget)
+{
+    if (const auto *label = qobject_cast<const QLabel *>(widget))
+        return labelFit(label);
+    if (const auto *button = qobject_cast<const QAbstractButton *>(widget))
+        return buttonFit(button);
+    if (const auto *groupBox = qobject_cast<const QGroupBox *>(widget))
+        return groupBoxTitleFit(groupBox);
+    return {};
 }
 
 // Brings every layout of the window up to date, from the outside in, so that the widgets stand
@@ -177,7 +225,34 @@ void setFittedFont(QWidget *widget, const QFont &font)
     widget->setProperty(fittedFontProperty, true);
 }
 
-void shrinkUntilItFits(QWidget *window, const QList<QWidget *> &widgets, QWidget *widget)
+// The largest size in steps of half a point below `size`.
+qreal stepBelow(qreal size)
+{
+    return (std::ceil(size / pointSizeStep - 1e-9) - 1) * pointSizeStep;
+}
+
+bool holds(const QLayout *layout, const QWidget *widget)
+{
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem *item = layout->itemAt(i);
+        if (item->widget() == widget || (item->layout() && holds(item->layout(), widget)))
+            return true;
+    }
+    return false;
+}
+
+// Whether a layout places the widget.
+bool laidOut(const QWidget *widget)
+{
+    const QWidget *parent = widget->parentWidget();
+    return parent && parent->layout() && holds(parent->layout(), widget);
+}
+
+// Finds the largest size (in steps of half a point) at which the widget's text fits, from what
+// the text needs at the inherited font: the width of a text grows in proportion to its point size,
+// so the size it can take follows from one measurement, and a second, at that size, confirms it.
+// Each size tried loads a font, so few are.
+void shrinkUntilItFits(QWidget *window, const QList<QWidget *> &widgets, QWidget *widget, Fit fit)
 {
     const QFont inherited = widget->font();
     if (inherited.pointSizeF() <= smallestPointSize)
@@ -190,15 +265,51 @@ void shrinkUntilItFits(QWidget *window, const QList<QWidget *> &widgets, QWidget
         if (!child->isWindow() && !child->testAttribute(Qt::WA_SetFont))
             setFittedFont(child, unchanged);
 
-    QFont smaller = inherited;
-    for (qreal size = inherited.pointSizeF() - pointSizeStep; size >= smallestPointSize;
-         size -= pointSizeStep) {
-        smaller.setPointSizeF(size);
-        setFittedFont(widget, smaller);
-        // A widget in a layout may be given other room for its smaller text.
+    // Where a layout places the widget its room may grow with its text, and a wrapped text takes
+    // lines in steps: there the size above one that fits is tried as well.
+    const auto *label = qobject_cast<const QLabel *>(widget);
+    const bool proportional = !laidOut(widget) && !(label && label->wordWrap());
+    const int dpi = widget->logicalDpiY();
+    // The toolkit draws a font at whole pixels: sizes that round to the same pixel size draw
+    // alike.
+    const auto pixels = [dpi](qreal pointSize) { return qRound(pointSize * dpi / 72); };
+    // The sizes tried so far: the largest that fits, and the smallest that does not.
+    qreal fitting = 0;
+    qreal tooLarge = inherited.pointSizeF();
+    qreal measuredAt = tooLarge;
+    QFont font = inherited;
+    for (;;) {
+        const qreal lowest = std::max(fitting + pointSizeStep, smallestPointSize);
+        const qreal highest = stepBelow(tooLarge);
+        if (lowest > highest)
+            break;
+        // The largest size whose pixel size the text is expected to fit at, allowing for what
+        // the proportion may be off, so that the size found is the largest, not a step below.
+        const qreal limit = pixels(measuredAt) * fit.scale * (1 + proportionTolerance);
+        qreal size = highest;
+        while (size >= lowest && pixels(size) > limit)
+            size -= pointSizeStep;
+        if (size < lowest) {
+            if (fitting > 0 && proportional)
+                break;
+            size = lowest;
+        }
+        font.setPointSizeF(size);
+        setFittedFont(widget, font);
         settleLayouts(window, widgets);
-        if (textFits(widget))
-            return;
+        fit = textFit(widget);
+        measuredAt = size;
+        if (fit.fits)
+            fitting = size;
+        else
+            tooLarge = size;
+    }
+    // Where nothing fits, the smallest size, which was tried last.
+    const qreal kept = fitting > 0 ? fitting : tooLarge;
+    if (kept != measuredAt) {
+        font.setPointSizeF(kept);
+        setFittedFont(widget, font);
+        settleLayouts(window, widgets);
     }
 }
 
@@ -230,13 +341,7 @@ protected:
 
 bool textFits(const QWidget *widget)
 {
-    if (const auto *label = qobject_cast<const QLabel *>(widget))
-        return labelFits(label);
-    if (const auto *button = qobject_cast<const QAbstractButton *>(widget))
-        return buttonFits(button);
-    if (const auto *groupBox = qobject_cast<const QGroupBox *>(widget))
-        return groupBoxTitleFits(groupBox);
-    return true;
+    return textFit(widget).fits;
 }
 
 void fitTexts(QWidget *window)
@@ -253,9 +358,11 @@ void fitTexts(QWidget *window)
         }
     }
     settleLayouts(window, widgets);
-    for (QWidget *widget : std::as_const(widgets))
-        if (!textFits(widget))
-            shrinkUntilItFits(window, widgets, widget);
+    for (QWidget *widget : std::as_const(widgets)) {
+        const Fit fit = textFit(widget);
+        if (!fit.fits)
+            shrinkUntilItFits(window, widgets, widget, fit);
+    }
 }
 
 void refitTexts(QWidget *window)

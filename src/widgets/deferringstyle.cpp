@@ -1,0 +1,114 @@
+#include "deferringstyle.h"
+
+#include "deferredicon.h"
+#include "pngicon.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QIcon>
+#include <QPixmapCache>
+#include <QPointer>
+#include <QProxyStyle>
+
+namespace {
+
+bool isDeferredIcon(QStyle::StandardPixmap which)
+{
+    switch (which) {
+    case QStyle::SP_DialogOkButton:
+    case QStyle::SP_DialogCancelButton:
+    case QStyle::SP_DialogHelpButton:
+    case QStyle::SP_DialogOpenButton:
+    case QStyle::SP_DialogSaveButton:
+    case QStyle::SP_DialogCloseButton:
+    case QStyle::SP_DialogApplyButton:
+    case QStyle::SP_DialogResetButton:
+    case QStyle::SP_DialogDiscardButton:
+    case QStyle::SP_DialogYesButton:
+    case QStyle::SP_DialogNoButton:
+    case QStyle::SP_ToolBarHorizontalExtensionButton:
+    case QStyle::SP_ToolBarVerticalExtensionButton:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The icon that `style` gives, exactly as a widget asking it would get it.
+QIcon standardIcon(const QStyle *style, QStyle::StandardPixmap which)
+{
+    // Where the desktop names an icon theme, its icons are looked up as usual.
+    if (QIcon::themeName() != QIcon::fallbackThemeName())
+        return style->standardIcon(which);
+    // Where it names none, the look-up would only read the fallback theme's whole index (which
+    // holds applications' icons, none for these) to end with the toolkit's own images. With no
+    // theme folder to search it ends there at once.
+    const QStringList searchPaths = QIcon::themeSearchPaths();
+    QIcon::setThemeSearchPaths({QStringLiteral(":/no-icon-theme")});
+    QIcon icon = style->standardIcon(which);
+    QIcon::setThemeSearchPaths(searchPaths);
+    return icon;
+}
+
+// The application's style, with the standard icons above deferred. Every style gives an icon for
+// each of them, so a deferred one counts as an icon before it is asked.
+class DeferringStyle : public QProxyStyle
+{
+public:
+    using QProxyStyle::QProxyStyle;
+
+    QIcon standardIcon(StandardPixmap which, const QStyleOption *option,
+                       const QWidget *widget) const override
+    {
+        if (isDeferredIcon(which)) {
+            const QPointer<QStyle> style = baseStyle();
+            return deferredIcon([style, which] {
+                return ::standardIcon(style ? style.data() : QApplication::style(), which);
+            });
+        }
+        return QProxyStyle::standardIcon(which, option, widget);
+    }
+};
+
+// Puts the image file at `path` where QPixmap(path) looks first: the application's pixmap cache,
+// under the key the toolkit gives it (its path, time of change, size and kind of pixmap).
+void serveFromCache(const QString &path)
+{
+    const QFileInfo file(path);
+    // Each byte as two hexadecimal digits, the low one first, in the order of memory.
+    const auto hex = [](auto value) {
+        QString digits;
+        const auto *bytes = reinterpret_cast<const unsigned char *>(&value);
+        for (size_t i = 0; i < sizeof(value); ++i) {
+            digits += QLatin1Char("0123456789abcdef"[bytes[i] & 0xf]);
+            digits += QLatin1Char("0123456789abcdef"[bytes[i] >> 4]);
+        }
+        return digits;
+    };
+    const QString key = QLatin1String("qt_pixmap") + file.absoluteFilePath()
+                        + hex(uint(file.lastModified().toSecsSinceEpoch()))
+                        + hex(quint64(file.size())) + hex(uint(0));
+    QPixmap cached;
+    if (!QPixmapCache::find(key, &cached))
+        QPixmapCache::insert(key, pngPixmap(path));
+}
+
+} // namespace
+
+void useDeferringStyle()
+{
+    static QPointer<QStyle> installed;
+    QStyle *current = QApplication::style();
+    if (current == installed)
+        return;
+    // The style at work until now becomes the base, so that it stays what it was (one chosen on
+    // the command line, or by the desktop), only deferring.
+    const bool fusion = current->inherits("QFusionStyle");
+    installed = new DeferringStyle(current);
+    QApplication::setStyle(installed);
+    // Drawn around every group box, read by file name at each paint.
+    if (fusion)
+        serveFromCache(
+            QStringLiteral(":/qt-project.org/styles/commonstyle/images/fusion_groupbox.png"));
+}

@@ -3,6 +3,7 @@
 
 #include "editmodsdialog.h"
 #include "fakegameinstall.h"
+#include "linebreaks.h"
 #include "mainwindow.h"
 #include "testsupport.h"
 
@@ -185,7 +186,7 @@ void tst_CommandLine::scriptAndCopyStartWhatAClickStarts()
     errorBoxGuard.setInterval(10);
     connect(&errorBoxGuard, &QTimer::timeout, &errorBoxGuard, [&error] {
         if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-            error = box->text();
+            error = withoutLineBreaks(box->text());
             box->button(QMessageBox::Ok)->click();
         }
     });
@@ -263,7 +264,7 @@ void tst_CommandLine::aFailedSaveIsReported()
     QString text;
     const TestSupport::NextModal<QMessageBox> warned([&](QMessageBox *box) {
         title = box->windowTitle();
-        text = box->text();
+        text = withoutLineBreaks(box->text());
         box->button(QMessageBox::Ok)->click();
     });
     TestSupport::chooseFromContextMenu(editorButton, saveText);

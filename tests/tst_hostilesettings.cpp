@@ -3,6 +3,7 @@
 // regular files. Whatever the file, the window appears at once, nothing but "settings.ini" is ever
 // written, and the warning appears exactly when the choices of the run were not saved.
 
+#include "linebreaks.h"
 #include "mainwindow.h"
 #include "testsupport.h"
 
@@ -109,8 +110,9 @@ public:
         timer.setInterval(10);
         QObject::connect(&timer, &QTimer::timeout, &timer, [this] {
             if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-                texts.append(box->windowTitle() + QLatin1String(": ") + box->text()
-                             + QLatin1Char(' ') + box->informativeText());
+                texts.append(box->windowTitle() + QLatin1String(": ")
+                             + withoutLineBreaks(box->text()) + QLatin1Char(' ')
+                             + withoutLineBreaks(box->informativeText()));
                 box->button(QMessageBox::Ok)->click();
             }
         });

@@ -1,3 +1,4 @@
+#include "linebreaks.h"
 #include "mainwindow.h"
 
 #include "fakegameinstall.h"
@@ -134,7 +135,7 @@ struct Launcher
         std::optional<TestSupport::NextModal<QMessageBox>> errorBox;
         if (closeErrorBox)
             errorBox.emplace([&error](QMessageBox *box) {
-                error = box->text();
+                error = withoutLineBreaks(box->text());
                 box->button(QMessageBox::Ok)->click();
             });
         QTest::mouseClick(button, Qt::LeftButton);
@@ -161,9 +162,9 @@ QString shownText(const QMessageBox *box)
     const bool rich = box->textFormat() == Qt::RichText
                       || (box->textFormat() == Qt::AutoText && Qt::mightBeRichText(box->text()));
     if (!rich)
-        return box->text();
+        return withoutLineBreaks(box->text());
     QTextDocument document;
-    document.setHtml(box->text());
+    document.setHtml(withoutLineBreaks(box->text()));
     return document.toPlainText();
 }
 
@@ -473,7 +474,7 @@ void tst_Launch::failedStart()
     QWidget *parent = nullptr;
     const TestSupport::NextModal<QMessageBox> handled([&](QMessageBox *box) {
         title = box->windowTitle();
-        text = box->text();
+        text = withoutLineBreaks(box->text());
         shown = shownText(box);
         buttons = box->standardButtons();
         parent = box->parentWidget();

@@ -2,6 +2,7 @@
 // every close. Each test builds real windows in a fresh working directory.
 
 #include "editmodsdialog.h"
+#include "linebreaks.h"
 #include "mainwindow.h"
 #include "settingsfile.h"
 #include "settingsfilegenerator.h"
@@ -585,7 +586,7 @@ void tst_Settings::failedSave()
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     const TestSupport::NextModal<QMessageBox> handled([&](QMessageBox *box) {
         title = box->windowTitle();
-        text = box->text();
+        text = withoutLineBreaks(box->text());
         format = box->textFormat();
         icon = box->icon();
         box->button(QMessageBox::Ok)->click();

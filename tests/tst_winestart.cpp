@@ -5,6 +5,7 @@
 #include "mainwindow.h"
 
 #include "fakegameinstall.h"
+#include "linebreaks.h"
 #include "testsupport.h"
 #include "windowsprogram.h"
 
@@ -148,7 +149,7 @@ struct Launcher
         QString error;
         const TestSupport::NextModal<QMessageBox> errorBox([&error](QMessageBox *box) {
             QTextDocument document;
-            document.setHtml(box->text());
+            document.setHtml(withoutLineBreaks(box->text()));
             error = document.toPlainText();
             box->button(QMessageBox::Ok)->click();
         });

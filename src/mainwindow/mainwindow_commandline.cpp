@@ -4,6 +4,7 @@
 #include "mainwindow.h"
 
 #include "launchcommand.h"
+#include "messagetexts.h"
 #include "settingsfile.h"
 #include "shellquote.h"
 
@@ -61,8 +62,10 @@ void MainWindow::saveCommandLineScript(bool game)
     const QString script = batchFiles ? batchScript(folder, program, arguments)
                                       : posixShellScript(folder, program, arguments);
     const auto warn = [this](const QString &text) {
-        QMessageBox box(QMessageBox::Warning, tr("Script not saved"), text, QMessageBox::Ok, this);
+        QMessageBox box(QMessageBox::Warning, tr("Script not saved"), QString(), QMessageBox::Ok,
+                        this);
         box.setTextFormat(Qt::PlainText);
+        setMessageTexts(&box, text);
         box.exec();
     };
     if (script.isNull()) {

@@ -3,6 +3,7 @@
 #include "mainwindow.h"
 
 #include "launchcommand.h"
+#include "messagetexts.h"
 #include "settingsfile.h"
 
 #include <QMessageBox>
@@ -27,5 +28,8 @@ void MainWindow::launch_TLW(bool game)
     // A program that is there but does not start: the system's reason tells the user what to mend.
     if (!reason.isEmpty())
         text += QStringLiteral("<br />") + tr("Reason : ") + reason.toHtmlEscaped();
-    QMessageBox::critical(this, tr("Game launching error"), text);
+    QMessageBox box(QMessageBox::Critical, tr("Game launching error"), QString(), QMessageBox::Ok,
+                    this);
+    setMessageTexts(&box, text);
+    box.exec();
 }

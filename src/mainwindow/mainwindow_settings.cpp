@@ -3,6 +3,7 @@
 #include "mainwindow.h"
 
 #include "editmodsdialog.h"
+#include "messagetexts.h"
 #include "settingsfile.h"
 
 #include <QCoreApplication>
@@ -139,10 +140,10 @@ void MainWindow::warnSettingsNotSaved(SettingsSaveFailure failure)
                              .arg(QDir::toNativeSeparators(settingsPath));
     const QString reason = saveFailureReason(failure);
     if (!closingOnRequest) {
-        QMessageBox box(QMessageBox::Warning, tr("Settings not saved"), text, QMessageBox::Ok,
+        QMessageBox box(QMessageBox::Warning, tr("Settings not saved"), QString(), QMessageBox::Ok,
                         this);
         box.setTextFormat(Qt::PlainText);
-        box.setInformativeText(reason);
+        setMessageTexts(&box, text, reason);
         box.exec();
     }
     // Ended from outside (a logout, a shutdown), also while the box was up: nobody may be there to

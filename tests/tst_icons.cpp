@@ -1,7 +1,8 @@
 // The icons of the window and its dialogs are exactly those the toolkit gives by default, pixel for
 // pixel: the dialog buttons' standard icons (looked up only when first painted, without an icon
-// theme where the desktop names none, through the desktop's theme where it names one) and the
-// two suffix-less resource images (read without telling their format from the contents).
+// theme where the desktop names none, through the desktop's theme where it names one), the menu
+// bar's extension icon (looked up when first drawn too) and the resource images (read as the PNG
+// files they are, without telling their format from the contents or asking the image plugins).
 //
 // Run on the X11 platform under an X server of its own: only there does the toolkit put icons on
 // dialog buttons.
@@ -11,17 +12,24 @@
 #include "mainwindow.h"
 #include "testsupport.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QIcon>
 #include <QImage>
+#include <QMenuBar>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QStyle>
+#include <QStyleFactory>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
+
+#include <memory>
 
 namespace {
 
@@ -87,6 +95,7 @@ private slots:
     void dialogButtons();
     void resourceImages_data();
     void resourceImages();
+    void menuBarExtension();
 
 private:
     QStringList defaultThemeSearchPaths;
@@ -170,6 +179,14 @@ void tst_Icons::resourceImages_data()
                                  << ":/icon";
     QTest::newRow("warning beside no warning at save") << "noWarningAtSaveBox"
                                                        << ":/warning";
+    QTest::newRow("mods dialog's Add") << "addButton"
+                                       << ":/add.png";
+    QTest::newRow("mods dialog's Remove") << "deleteButton"
+                                          << ":/delete.png";
+    QTest::newRow("mods dialog's Up") << "upButton"
+                                      << ":/up.png";
+    QTest::newRow("mods dialog's Down") << "downButton"
+                                        << ":/down.png";
 }
 
 void tst_Icons::resourceImages()
@@ -181,8 +198,26 @@ void tst_Icons::resourceImages()
     MainWindow window;
     const QIcon shown = object == QLatin1String("MainWindow")
                             ? window.windowIcon()
-                            : window.findChild<QCheckBox *>(object)->icon();
+                            : window.findChild<QAbstractButton *>(object)->icon();
     const QString difference = differenceBetween(shown, QIcon(path));
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+}
+
+// The menu bar's extension button, shown when the menus do not fit, with the style's icon.
+void tst_Icons::menuBarExtension()
+{
+    TestSupport::ScopedWorkingDirectory dir;
+    MainWindow window;
+    const auto *extension = window.findChild<QMenuBar *>()->findChild<QToolButton *>();
+    QVERIFY(extension);
+    // A style of the application's kind, as the toolkit makes it.
+    const auto *applicationStyle = qobject_cast<QProxyStyle *>(QApplication::style());
+    QVERIFY(applicationStyle);
+    const std::unique_ptr<QStyle> reference(
+        QStyleFactory::create(applicationStyle->baseStyle()->name()));
+    QVERIFY(reference);
+    const QString difference = differenceBetween(
+        extension->icon(), reference->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton));
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 

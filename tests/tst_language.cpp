@@ -565,8 +565,10 @@ void tst_Language::launchError()
     gameButton->click();
     QVERIFY(handled.handled());
     QCOMPARE(shownTitle, title);
-    const QString twoLines = firstLine + QStringLiteral("<br />") + cannotFind + QDir::currentPath()
-                             + QStringLiteral("/Tallowick.exe");
+    // The path with the system's separators.
+    const QString twoLines =
+        firstLine + QStringLiteral("<br />") + cannotFind
+        + QDir::toNativeSeparators(QDir::currentPath() + QStringLiteral("/Tallowick.exe"));
     if (reason.isNull())
         QCOMPARE(shownText, twoLines);
     else

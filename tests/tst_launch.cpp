@@ -19,6 +19,10 @@
 #include <QTest>
 #include <QTextDocument>
 
+#ifdef Q_OS_WIN
+#include <qt_windows.h>
+#endif
+
 #include <cerrno>
 #include <cstring>
 #include <functional>
@@ -39,6 +43,7 @@ private slots:
     void optionalArguments();
     void mods_data();
     void mods();
+    void textsArriveAsOneArgumentEach_data();
     void textsArriveAsOneArgumentEach();
     void emptyGameFolderIsTheLauncherFolder();
     void twoClicksStartTwoProcesses();
@@ -362,25 +367,47 @@ void tst_Launch::mods()
              })));
 }
 
+void tst_Launch::textsArriveAsOneArgumentEach_data()
+{
+    QTest::addColumn<bool>("game");
+
+    QTest::newRow("the game") << true;
+    QTest::newRow("the editor") << false;
+}
+
+// Blanks, quotes, a trailing backslash, characters that shells and cmd.exe read, non-ASCII: each
+// text arrives as the one argument it is, in a game folder with an awkward name.
 void tst_Launch::textsArriveAsOneArgumentEach()
 {
-    const QString level = QStringLiteral(" -d=1 my \"levels\"/it's a.lvl ");
-    const QString les = QStringLiteral("-les=x\t$HOME *.xml");
-    Launcher launcher(QStringLiteral("my \"game\" -folder"),
-                      {{"mods", QStringLiteral("-odd mod;\"quoted\" one")}});
+    QFETCH(bool, game);
+    // The game button needs a level file that exists; the editor starts on an empty level.
+    const QString level = game ? QStringLiteral("data/it's a & b %x% \u00e9.txt")
+                               : QStringLiteral(" -d=1 my \"levels\"/it's a.lvl");
+    const QString les =
+        QStringLiteral("-les=x\t$HOME *.xml &|<>^%PATH%!x! \u00c9t\u00e9 \u20ac C:\\my dir\\");
+#ifdef Q_OS_WIN
+    // Windows refuses double quotes in names.
+    const QString folder = QStringLiteral("my 'game' -folder & co (x86) %PATH% !x! \u00e9");
+#else
+    const QString folder = QStringLiteral("my \"game\" -folder & co (x86) %PATH% !x! \u00e9");
+#endif
+    Launcher launcher(folder, {{"mods", QStringLiteral("-odd mod;\"quoted\" one;trailing\\")}});
     QVERIFY(launcher.isValid());
+    if (game)
+        TestSupport::writeFile(QDir(launcher.gameFolder).filePath(level));
     launcher.setForm({{"emptyLevelBox", true},
                       {"browseEdit", level},
                       {"useLesBox", true},
                       {"browseLesEdit", les}});
-    QVERIFY(launcher.click(QStringLiteral("editorButton")));
+    QVERIFY(launcher.click(QLatin1String(game ? "gameButton" : "editorButton")));
     const QList<QJsonObject> starts = launcher.game->waitForStarts(1);
     QCOMPARE(starts.size(), 1);
-    QCOMPARE(arguments(starts.first()), expectedArguments(shown(false, [&](SettingsValues &o) {
+    QCOMPARE(arguments(starts.first()), expectedArguments(shown(game, [&](SettingsValues &o) {
                  o.levelFile = level;
                  o.useLes = true;
                  o.lesFile = les;
-                 o.mods = QStringList{QStringLiteral("-odd mod"), QStringLiteral("\"quoted\" one")};
+                 o.mods = QStringList{QStringLiteral("-odd mod"), QStringLiteral("\"quoted\" one"),
+                                      QStringLiteral("trailing\\")};
                  o.emptyLevel = true;
                  o.levelX = 23;
                  o.levelY = 23;
@@ -424,6 +451,22 @@ void tst_Launch::failedStart_data()
     QTest::addColumn<Program>("program");
     QTest::addColumn<int>("reason"); // the system's error for a program that is there
 
+#ifdef Q_OS_WIN
+    // Windows refuses "<" and ">" in names, and has no execute permission. Its reasons are the
+    // system's error codes.
+    QTest::newRow("a folder without the game, its markup-like name shown as named")
+        << "&lt;b&gt; & co"
+        << "gameButton" << Program::Missing << 0;
+    QTest::newRow("no game folder and no game in the launcher's folder")
+        << ""
+        << "editorButton" << Program::Missing << 0;
+    QTest::newRow("a game that is no program, in a folder with a markup-like name")
+        << "&amp; (x86)"
+        << "editorButton" << Program::NotAProgram << int(ERROR_BAD_EXE_FORMAT);
+    QTest::newRow("a folder in the place of the game")
+        << "game"
+        << "gameButton" << Program::Folder << int(ERROR_ACCESS_DENIED);
+#else
     QTest::newRow("a folder without the game, its markup-like name shown as named")
         << "a<b>&c"
         << "gameButton" << Program::Missing << 0;
@@ -437,6 +480,7 @@ void tst_Launch::failedStart_data()
                                                << "editorButton" << Program::NotAProgram << ENOEXEC;
     QTest::newRow("a folder in the place of the game") << "game"
                                                        << "gameButton" << Program::Folder << EACCES;
+#endif
 }
 
 // The error box names the program it looked for and, when that is there but does not start, the
@@ -484,20 +528,36 @@ void tst_Launch::failedStart()
     QVERIFY(handled.handled());
 
     QCOMPARE(title, QStringLiteral("Game launching error"));
+    // Shown with the system's separators.
+    const QString nativeProgramPath = QDir::toNativeSeparators(programPath);
     const QString twoLines =
         "Failed to launch the game, please check the game location<br />Cannot found : "
-        + programPath.toHtmlEscaped();
+        + nativeProgramPath.toHtmlEscaped();
     if (program == Program::Missing) {
         QCOMPARE(text, twoLines);
     } else {
         QVERIFY2(text.startsWith(twoLines + "<br />Reason : "), qPrintable(text));
+#ifdef Q_OS_WIN
+        const QString given = text.mid(twoLines.size() + int(qstrlen("<br />Reason : ")));
+        if (program == Program::NotAProgram) {
+            // The system's words for it name the program.
+            QVERIFY2(given.contains(nativeProgramPath.toHtmlEscaped()), qPrintable(given));
+            QVERIFY2(!given.contains(QLatin1String("%1")), qPrintable(given));
+        } else {
+            // wine takes a folder for a missing program where Windows refuses the access.
+            QVERIFY2(given == qt_error_string(reason).toHtmlEscaped()
+                         || given == qt_error_string(ERROR_FILE_NOT_FOUND).toHtmlEscaped(),
+                     qPrintable(given));
+        }
+#else
         QVERIFY2(text.endsWith(QString::fromLocal8Bit(std::strerror(reason))), qPrintable(text));
+#endif
     }
     // As the box renders it: the markup-like folder name reads as named.
     const QStringList lines = shown.split(QLatin1Char('\n'));
     QCOMPARE(lines.size(), program == Program::Missing ? 2 : 3);
     QCOMPARE(lines.at(0), "Failed to launch the game, please check the game location");
-    QCOMPARE(lines.at(1), "Cannot found : " + programPath);
+    QCOMPARE(lines.at(1), "Cannot found : " + nativeProgramPath);
     QCOMPARE(buttons, QMessageBox::Ok);
     QCOMPARE(parent, launcher.window.get());
 

@@ -148,6 +148,21 @@ void tst_LaunchCommand::arguments()
     QCOMPARE(launchArguments(values, game), expected);
 }
 
+namespace {
+
+// An absolute path of this system: on Windows one on the drive C:, where a path that starts with
+// "/" lies on the drive of the working directory.
+QString p(const char *path)
+{
+#ifdef Q_OS_WIN
+    return QLatin1String("C:") + QString::fromUtf8(path);
+#else
+    return QString::fromUtf8(path);
+#endif
+}
+
+} // namespace
+
 // The program and the working folder come from the game folder, both absolute, whatever the
 // launcher's own folder; the game main folder text of the values plays no part.
 void tst_LaunchCommand::command_data()
@@ -157,15 +172,11 @@ void tst_LaunchCommand::command_data()
     QTest::addColumn<QString>("workingDirectory");
 
     QTest::newRow("an absolute folder holds the game and is where it runs")
-        << "/games/t"
-        << "/games/t/Tallowick.exe"
-        << "/games/t";
-    QTest::newRow("a relative folder, resolved") << "./game/"
-                                                 << "/home/me/game/Tallowick.exe"
-                                                 << "/home/me/game";
-    QTest::newRow("no folder: the launcher's own") << ""
-                                                   << "/home/me/Tallowick.exe"
-                                                   << "/home/me";
+        << p("/games/t") << p("/games/t/Tallowick.exe") << p("/games/t");
+    QTest::newRow("a relative folder, resolved")
+        << "./game/" << p("/home/me/game/Tallowick.exe") << p("/home/me/game");
+    QTest::newRow("no folder: the launcher's own")
+        << "" << p("/home/me/Tallowick.exe") << p("/home/me");
 }
 
 void tst_LaunchCommand::command()
@@ -175,10 +186,10 @@ void tst_LaunchCommand::command()
     QFETCH(QString, workingDirectory);
 
     const SettingsValues values =
-        with(everything(), [](SettingsValues &v) { v.gameMainFolder = QStringLiteral("/other"); });
+        with(everything(), [](SettingsValues &v) { v.gameMainFolder = p("/other"); });
     for (const bool game : {true, false}) {
         const LaunchCommand command =
-            launchCommand(values, GameFolder(folder, QStringLiteral("/home/me")), game);
+            launchCommand(values, GameFolder(folder, p("/home/me")), game);
         QCOMPARE(command.program, program);
         QCOMPARE(command.workingDirectory, workingDirectory);
         QCOMPARE(command.arguments, launchArguments(values, game));

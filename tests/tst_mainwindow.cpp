@@ -146,9 +146,17 @@ private:
 void tst_MainWindow::initTestCase()
 {
     QVERIFY(root.isValid());
-    for (const char *file : {"Game/levels/a.lvl", "Game/les/a.xml", "Game2/a.lvl", "game/a.lvl",
-                             "other/b.lvl", "other/a.xml", "Empty/.keep"})
+    for (const char *file : {"Game/levels/a.lvl", "Game/les/a.xml", "Game2/a.lvl", "other/b.lvl",
+                             "other/a.xml", "Empty/.keep"})
         TestSupport::writeFile(root.filePath(QString::fromLatin1(file)));
+#ifdef Q_OS_WIN
+    // Picked in another letter case. A folder of its own: the file dialogs remember a folder under
+    // the name they first met it by.
+    TestSupport::writeFile(root.filePath(QStringLiteral("Cased/levels/a.lvl")));
+#else
+    // Beside "Game" where names differ by their letter case (on Windows it would be that folder).
+    TestSupport::writeFile(root.filePath(QStringLiteral("game/a.lvl")));
+#endif
 }
 
 void tst_MainWindow::buttonCheck_data()
@@ -395,9 +403,17 @@ void tst_MainWindow::browsePicks_data()
     QTest::newRow("a level in a sibling folder with the same prefix is shown whole")
         << level << levelEdit << game << "<root>/Game2/a.lvl"
         << "<root>/Game2/a.lvl";
+#ifdef Q_OS_WIN
+    // Names there ignore the letter case, and the dialog answers with the folder's own.
+    QTest::newRow("a level picked under the folder in another letter case is shown relative")
+        << level << levelEdit << "<root>/Cased"
+        << "<root>/cased/levels/a.lvl"
+        << "levels/a.lvl";
+#else
     QTest::newRow("a level under the folder in another letter case is shown whole")
         << level << levelEdit << game << "<root>/game/a.lvl"
         << "<root>/game/a.lvl";
+#endif
     QTest::newRow("without a game folder a level is shown whole") << level << levelEdit << ""
                                                                   << "<root>/Game/levels/a.lvl"
                                                                   << "<root>/Game/levels/a.lvl";

@@ -155,6 +155,13 @@ Values fileOnDisk()
     return values;
 }
 
+// How the INI reader compares the names of sections and keys: on Windows regardless of case.
+#ifdef Q_OS_WIN
+constexpr Qt::CaseSensitivity iniNameCase = Qt::CaseInsensitive;
+#else
+constexpr Qt::CaseSensitivity iniNameCase = Qt::CaseSensitive;
+#endif
+
 // The [Settings] section of the file on disk.
 Values written()
 {
@@ -162,7 +169,7 @@ Values written()
     const QString prefix = QStringLiteral("Settings/");
     Values values;
     for (auto it = all.begin(); it != all.end(); ++it) {
-        if (it.key().startsWith(prefix))
+        if (it.key().startsWith(prefix, iniNameCase))
             values[it.key().mid(prefix.size())] = it.value();
     }
     return values;
@@ -552,6 +559,19 @@ void tst_Settings::foreignSectionsAndKeysSurvive()
                                    "[Window]\nstate=42\n");
 
     MainWindow window;
+#ifdef Q_OS_WIN
+    // Keys are case-insensitive there: "LevelY" is levelY, and keeps the name it was read under.
+    COMPARE_VALUES(shown(window),
+                   without(merged(firstRunValues, {{"levelX", "30"}, {"levelY", "6"}}), folderKey));
+    QVERIFY(window.close());
+    COMPARE_VALUES(fileOnDisk(),
+                   merged(without(inSettingsSection(merged(firstRunValues, {{"levelX", "30"}})),
+                                  "Settings/levelY"),
+                          {{"owner", "someone"},
+                           {"Settings/futureOption", "on"},
+                           {"Settings/LevelY", "6"},
+                           {"Window/state", "42"}}));
+#else
     // Keys are case-sensitive: "LevelY" is not levelY.
     COMPARE_VALUES(shown(window), without(merged(firstRunValues, {{"levelX", "30"}}), folderKey));
     QVERIFY(window.close());
@@ -561,6 +581,7 @@ void tst_Settings::foreignSectionsAndKeysSurvive()
                            {"Settings/futureOption", "on"},
                            {"Settings/LevelY", "6"},
                            {"Window/state", "42"}}));
+#endif
 }
 
 void tst_Settings::failedSave_data()
@@ -602,7 +623,8 @@ void tst_Settings::failedSave()
     QVERIFY(handled.handled());
     QCOMPARE(title, QStringLiteral("Settings not saved"));
     QCOMPARE(text, QStringLiteral("The choices of this run could not be saved to %1.")
-                       .arg(QFileInfo(workingDirectory.settingsFile()).absoluteFilePath()));
+                       .arg(QDir::toNativeSeparators(
+                           QFileInfo(workingDirectory.settingsFile()).absoluteFilePath())));
     QCOMPARE(format, Qt::PlainText);
     QCOMPARE(icon, QMessageBox::Warning);
     QVERIFY(QFileInfo(workingDirectory.settingsFile()).isDir());

@@ -260,8 +260,13 @@ void tst_SettingsFile::readFile_data()
     partial.nbOfCats = 7;
     QTest::newRow("a missing key takes its default, the others are read")
         << QByteArray("[Settings]\nemptyLevel=true\nnbOfCats=7\n") << partial;
+#ifdef Q_OS_WIN
+    QTest::newRow("keys are case-insensitive on Windows, and so is the section")
+        << QByteArray("[Settings]\nEmptyLevel=true\n[settings]\nnbOfCats=7\n") << partial;
+#else
     QTest::newRow("keys are case-sensitive, and so is the section")
         << QByteArray("[Settings]\nEmptyLevel=true\n[settings]\nnbOfCats=7\n") << first;
+#endif
 
     SettingsValues levelFile = first;
     levelFile.levelFile.clear();
@@ -330,7 +335,12 @@ void tst_SettingsFile::writeThenRead()
     }
     QFile file(fileName);
     QVERIFY(file.open(QIODevice::ReadOnly));
-    const QByteArray written = file.readAll();
+    QByteArray written = file.readAll();
+#ifdef Q_OS_WIN
+    // Written with the system's line ends, every one of them.
+    QCOMPARE(written.count("\r\n"), written.count('\n'));
+    written.replace("\r\n", "\n");
+#endif
     QVERIFY2(written.contains('\n' + line + '\n'), written.constData());
     QVERIFY2(written.contains("\nuseLes=") && !written.contains("useLes=@"), written.constData());
     QCOMPARE(written.count('\n'), 1 + 21);

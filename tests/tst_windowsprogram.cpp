@@ -172,6 +172,9 @@ void tst_WindowsProgram::findWine_data()
     QTest::addColumn<QString>("wineVariable"); // null: not set; "<dir>" stands for the fixture
     QTest::addColumn<bool>("wineOnPath");
     QTest::addColumn<QString>("expected"); // empty: none found
+#ifdef Q_OS_WIN
+    QSKIP("Windows runs its programs itself: the launcher there never looks for wine");
+#endif
 
     QTest::newRow("wine on PATH") << QString() << true << "<dir>/bin/wine";
     QTest::newRow("an empty WINE is not set") << "" << true << "<dir>/bin/wine";

@@ -3,8 +3,17 @@
 #include "gamefolder.h"
 #include "settingsfile.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+
+#ifdef Q_OS_WIN
+#include <qt_windows.h>
+
+#include <algorithm>
+#include <iterator>
+#include <string>
+#endif
 
 namespace {
 
@@ -93,6 +102,38 @@ QStringList startedArguments(const LaunchCommand &command)
     return command.arguments;
 }
 
+namespace {
+
+// Why the last start of `process` (of `program`) failed, in the system's words. Call it right
+// after the failed start.
+QString failedStartReason(const QProcess &process, const QString &program)
+{
+#ifdef Q_OS_WIN
+    // The toolkit's error string there says only that the start failed; the system's reason is
+    // still the thread's last error. Its text may name the program ("%1").
+    Q_UNUSED(process);
+    const DWORD error = GetLastError();
+    const std::wstring nativeProgram = QDir::toNativeSeparators(program).toStdWString();
+    DWORD_PTR inserts[9];
+    std::fill(std::begin(inserts), std::end(inserts),
+              reinterpret_cast<DWORD_PTR>(nativeProgram.c_str()));
+    wchar_t *message = nullptr;
+    const DWORD length = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM
+                                            | FORMAT_MESSAGE_ARGUMENT_ARRAY,
+                                        nullptr, error, 0, reinterpret_cast<LPWSTR>(&message), 0,
+                                        reinterpret_cast<va_list *>(inserts));
+    const QString reason = length ? QString::fromWCharArray(message, int(length)).trimmed()
+                                  : qt_error_string(int(error));
+    LocalFree(message);
+    return reason;
+#else
+    Q_UNUSED(program);
+    return process.errorString();
+#endif
+}
+
+} // namespace
+
 bool startDetached(const LaunchCommand &command, QString *reason)
 {
     if (reason)
@@ -106,7 +147,8 @@ bool startDetached(const LaunchCommand &command, QString *reason)
     process.setWorkingDirectory(command.workingDirectory);
     if (process.startDetached())
         return true;
+    const QString systemReason = failedStartReason(process, program);
     if (reason)
-        *reason = QFileInfo::exists(program) ? process.errorString() : QString();
+        *reason = QFileInfo::exists(program) ? systemReason : QString();
     return false;
 }

@@ -6,6 +6,7 @@
 #include "messagetexts.h"
 #include "settingsfile.h"
 
+#include <QDir>
 #include <QMessageBox>
 
 LaunchCommand MainWindow::gameLaunchCommand(bool game) const
@@ -24,7 +25,7 @@ void MainWindow::launch_TLW(bool game)
         reason = tr("This is a Windows program: install wine to start it.");
     QString text = tr("Failed to launch the game, please check the game location")
                    + QStringLiteral("<br />") + tr("Cannot found : ")
-                   + command.program.toHtmlEscaped();
+                   + QDir::toNativeSeparators(command.program).toHtmlEscaped();
     // A program that is there but does not start: the system's reason tells the user what to mend.
     if (!reason.isEmpty())
         text += QStringLiteral("<br />") + tr("Reason : ") + reason.toHtmlEscaped();

@@ -10,6 +10,18 @@ make_work_folder() {
     trap 'rm -rf "$work"' EXIT
 }
 
+# fresh_folder LANGUAGE: makes and prints a folder of its own under $work for one run. For "fr" it
+# holds the settings file of a player who chose French; otherwise it is empty (the first-run
+# state, in English).
+fresh_folder() {
+    local folder
+    folder=$(mktemp -d "$work/run.XXXX")
+    if [ "$1" = fr ]; then
+        printf '[Settings]\nlanguage=fr\n' >"$folder/settings.ini"
+    fi
+    echo "$folder"
+}
+
 # in_benchmark_environment FOLDER COMMAND...: runs the command in place of the calling (sub)shell,
 # so that it keeps its process id, in the environment that both programs of a comparison get:
 # only what they need, the fresh FOLDER as home, and a session bus address

@@ -2,12 +2,12 @@
 // ranges, texts and menus. Most checks apply the form to a plain QMainWindow, which shows it
 // exactly as setupUi leaves it; only the fixed window size needs the real MainWindow.
 
-// mainwindow.h brings the generated form class Ui::MainWindow (including the generated header
-// here directly would make this target's uic look for the form among the tests).
+// The form class is generated for this test from the launcher's own form file.
 #include "mainwindow.h"
 #include "mainwindowtexts.h"
 #include "spinboxranges.h"
 #include "testsupport.h"
+#include "ui_mainwindow.h"
 
 #include <QAction>
 #include <QCheckBox>

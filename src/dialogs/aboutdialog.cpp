@@ -1,23 +1,28 @@
 #include "aboutdialog.h"
 
+#include "ui_aboutdialog.h"
+
 #include "textfitting.h"
 
 #include <QEvent>
 
 AboutDialog::AboutDialog(QWidget *parent)
     : QDialog(parent)
+    , ui(std::make_unique<Ui::AboutDialog>())
 {
-    setupUi(this);
+    ui->setupUi(this);
     setFixedSize(280, 150);
     updateText();
     refitTexts(this);
 }
 
+AboutDialog::~AboutDialog() = default;
+
 void AboutDialog::changeEvent(QEvent *event)
 {
     QDialog::changeEvent(event);
     if (event->type() == QEvent::LanguageChange) {
-        retranslateUi(this);
+        ui->retranslateUi(this);
         updateText();
     }
     if (event->type() == QEvent::LanguageChange || event->type() == QEvent::FontChange)
@@ -32,5 +37,5 @@ void AboutDialog::updateText()
         + tr("Copyright &copy; 2026 The Tallowick developers") + QStringLiteral("<br />")
         + tr("Free software under the MIT License") + QStringLiteral("<br />")
         + tr("Icons from : <a href=\"https://tallowick.org/\">the Tallowick developers</a>");
-    label->setText(aboutText);
+    ui->label->setText(aboutText);
 }

@@ -1,5 +1,7 @@
 #include "editmodsdialog.h"
 
+#include "ui_editmodsdialog.h"
+
 #include "filedropfilter.h"
 #include "gamefolder.h"
 #include "pngicon.h"
@@ -16,41 +18,42 @@
 
 EditModsDialog::EditModsDialog(const GameFolder *gameMainFolder, QWidget *parent)
     : QDialog(parent)
+    , ui(std::make_unique<Ui::EditModsDialog>())
     , mainFolder(gameMainFolder)
 {
-    setupUi(this);
+    ui->setupUi(this);
     // Set here rather than in the form, which would decode them with the main window: see
     // pngIcon().
-    addButton->setIcon(pngIcon(QStringLiteral(":/add.png")));
-    deleteButton->setIcon(pngIcon(QStringLiteral(":/delete.png")));
-    upButton->setIcon(pngIcon(QStringLiteral(":/up.png")));
-    downButton->setIcon(pngIcon(QStringLiteral(":/down.png")));
+    ui->addButton->setIcon(pngIcon(QStringLiteral(":/add.png")));
+    ui->deleteButton->setIcon(pngIcon(QStringLiteral(":/delete.png")));
+    ui->upButton->setIcon(pngIcon(QStringLiteral(":/up.png")));
+    ui->downButton->setIcon(pngIcon(QStringLiteral(":/down.png")));
     setFixedSize(320, 240);
     refitTexts(this);
     modsModel = new QStringListModel(modsList, this);
-    listView->setModel(modsModel);
+    ui->listView->setModel(modsModel);
     // An edit in place would change only the view's copy and be lost at the next update.
-    listView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ui->listView->setEditTriggers(QAbstractItemView::NoEditTriggers);
 
     // The keys act through the buttons, so they follow the very same rules. A move by key keeps
     // the moved entry current, so that the next press moves it on.
-    new QShortcut(QKeySequence(Qt::Key_Insert), this, addButton, &QAbstractButton::click);
-    new QShortcut(QKeySequence(Qt::Key_Delete), this, deleteButton, &QAbstractButton::click);
+    new QShortcut(QKeySequence(Qt::Key_Insert), this, ui->addButton, &QAbstractButton::click);
+    new QShortcut(QKeySequence(Qt::Key_Delete), this, ui->deleteButton, &QAbstractButton::click);
     const auto moveByKey = [this](QAbstractButton *button, int step) {
         const int row = currentRow();
         const QStringList before = modsList;
         button->click();
         if (modsList != before)
-            listView->setCurrentIndex(modsModel->index(row + step));
+            ui->listView->setCurrentIndex(modsModel->index(row + step));
     };
     new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Up), this,
-                  [this, moveByKey] { moveByKey(upButton, -1); });
+                  [this, moveByKey] { moveByKey(ui->upButton, -1); });
     new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Down), this,
-                  [this, moveByKey] { moveByKey(downButton, 1); });
+                  [this, moveByKey] { moveByKey(ui->downButton, 1); });
 
     // Folders dragged from the file manager onto the list are added one by one as by Add.
     new FileDropFilter(
-        listView->viewport(),
+        ui->listView->viewport(),
         [](const QStringList &paths) {
             return std::all_of(paths.cbegin(), paths.cend(),
                                [](const QString &path) { return QFileInfo(path).isDir(); });
@@ -63,6 +66,8 @@ EditModsDialog::EditModsDialog(const GameFolder *gameMainFolder, QWidget *parent
                 updateModel();
         });
 }
+
+EditModsDialog::~EditModsDialog() = default;
 
 void EditModsDialog::updateModel()
 {
@@ -85,7 +90,7 @@ void EditModsDialog::changeEvent(QEvent *event)
 {
     QDialog::changeEvent(event);
     if (event->type() == QEvent::LanguageChange)
-        retranslateUi(this);
+        ui->retranslateUi(this);
     if (event->type() == QEvent::LanguageChange || event->type() == QEvent::FontChange)
         refitTexts(this);
 }
@@ -147,5 +152,5 @@ bool EditModsDialog::containsMod(const QString &entry)
 
 int EditModsDialog::currentRow() const
 {
-    return listView->currentIndex().row();
+    return ui->listView->currentIndex().row();
 }

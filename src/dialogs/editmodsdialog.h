@@ -1,24 +1,28 @@
 #pragma once
 
-#include "ui_editmodsdialog.h"
-
 #include <QDialog>
 #include <QStringList>
 
+#include <memory>
+
 class GameFolder;
 class QStringListModel;
+namespace Ui {
+class EditModsDialog;
+}
 
 // The modal editor of the ordered list of mod folders, highest priority first. It holds the
 // launcher's only copy of that list in `modsList`; the main window fills it from the settings,
 // saves it and passes it to the game. Cancel puts back the list of the opening (the main window
 // connects rejected() to restoreListFromBackup()).
-class EditModsDialog : public QDialog, private Ui::EditModsDialog
+class EditModsDialog : public QDialog
 {
     Q_OBJECT
 
 public:
     // `mainFolder` points to the main window's game main folder, read at every Add.
     EditModsDialog(const GameFolder *mainFolder, QWidget *parent);
+    ~EditModsDialog() override;
 
     QStringList modsList;
 
@@ -45,6 +49,8 @@ private:
     bool containsMod(const QString &entry);
     int currentRow() const;
 
+    // The form, built by setupUi; its widgets belong to the dialog.
+    const std::unique_ptr<Ui::EditModsDialog> ui;
     QStringList modsListBackup;
     QStringListModel *modsModel;
     const GameFolder *mainFolder;

@@ -1,5 +1,7 @@
 #include "mainwindow.h"
 
+#include "ui_mainwindow.h"
+
 #include "aboutdialog.h"
 #include "deferringstyle.h"
 #include "editmodsdialog.h"
@@ -35,6 +37,7 @@ bool isOneLevelFile(const QStringList &paths)
 
 MainWindow::MainWindow(QWidget *parent)
     : QMainWindow(parent)
+    , ui(std::make_unique<Ui::MainWindow>())
     , sourceLanguage(QString::fromLatin1(sourceLanguageCode))
     , settingsPath(QFileInfo(QStringLiteral("settings.ini")).absoluteFilePath())
     , settingsFileUsable(isUsableSettingsFile(settingsPath))
@@ -44,37 +47,42 @@ MainWindow::MainWindow(QWidget *parent)
     , gameMainFolder(QString(), QDir::currentPath())
 {
     useDeferringStyle();
-    setupUi(this);
+    ui->setupUi(this);
     // Set here rather than in the form: see pngIcon().
     setWindowIcon(pngIcon(QStringLiteral(":/icon")));
-    noWarningAtSaveBox->setIcon(pngIcon(QStringLiteral(":/warning")));
-    mainWidget->setLayout(mainLayout);
+    ui->noWarningAtSaveBox->setIcon(pngIcon(QStringLiteral(":/warning")));
+    ui->mainWidget->setLayout(ui->mainLayout);
     setFixedSize(480, 420);
-    browseEdit->setText(tr("Choose a level file"));
+    ui->browseEdit->setText(tr("Choose a level file"));
     refitTexts(this);
     editModsDialog = new EditModsDialog(&gameMainFolder, this);
     aboutDialog = new AboutDialog(this);
     loadSettings();
 
-    connect(defineCatsNumberBox, &QCheckBox::toggled, numberOfCatsSpinBox, &QWidget::setEnabled);
-    connect(defineRWNumberBox, &QCheckBox::toggled, numberOfRWSpinBox, &QWidget::setEnabled);
-    connect(defineLivesNumberBox, &QCheckBox::toggled, numberOfLivesSpinBox, &QWidget::setEnabled);
-    connect(defineFpsLimitBox, &QCheckBox::toggled, fpsLimitSpinBox, &QWidget::setEnabled);
+    connect(ui->defineCatsNumberBox, &QCheckBox::toggled, ui->numberOfCatsSpinBox,
+            &QWidget::setEnabled);
+    connect(ui->defineRWNumberBox, &QCheckBox::toggled, ui->numberOfRWSpinBox,
+            &QWidget::setEnabled);
+    connect(ui->defineLivesNumberBox, &QCheckBox::toggled, ui->numberOfLivesSpinBox,
+            &QWidget::setEnabled);
+    connect(ui->defineFpsLimitBox, &QCheckBox::toggled, ui->fpsLimitSpinBox, &QWidget::setEnabled);
     connect(editModsDialog, &QDialog::rejected, editModsDialog,
             &EditModsDialog::restoreListFromBackup);
 
-    addCommandLineMenu(gameButton, true);
-    addCommandLineMenu(editorButton, false);
+    addCommandLineMenu(ui->gameButton, true);
+    addCommandLineMenu(ui->editorButton, false);
 
     // A level file dragged from the file manager onto the window, or onto the level field, becomes
     // the level text as a pick in the level-file dialog would; the text change runs the button
     // check. The field still takes dragged text as before.
     const auto showLevelFile = [this](const QStringList &paths) {
-        browseEdit->setText(gameMainFolder.relativeForm(paths.first()));
+        ui->browseEdit->setText(gameMainFolder.relativeForm(paths.first()));
     };
     new FileDropFilter(this, isOneLevelFile, showLevelFile);
-    new FileDropFilter(browseEdit, isOneLevelFile, showLevelFile, FileDropFilter::Others::Pass);
+    new FileDropFilter(ui->browseEdit, isOneLevelFile, showLevelFile, FileDropFilter::Others::Pass);
 }
+
+MainWindow::~MainWindow() = default;
 
 void MainWindow::closeOnRequest()
 {
@@ -103,7 +111,7 @@ void MainWindow::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::LanguageChange)
-        retranslateUi(this);
+        ui->retranslateUi(this);
     if (event->type() == QEvent::LanguageChange || event->type() == QEvent::FontChange)
         refitTexts(this);
 }
@@ -135,8 +143,8 @@ void MainWindow::on_editModsButton_clicked()
 
 void MainWindow::on_resetButton_clicked()
 {
-    levelXSpinBox->setValue(defaultLevelSize);
-    levelYSpinBox->setValue(defaultLevelSize);
+    ui->levelXSpinBox->setValue(defaultLevelSize);
+    ui->levelYSpinBox->setValue(defaultLevelSize);
 }
 
 void MainWindow::on_actionLocation_triggered()
@@ -149,21 +157,21 @@ void MainWindow::on_actionLocation_triggered()
     lastBrowsePath = folder;
     // The level text is looked up under the new folder: the buttons tell at once whether it is
     // there.
-    on_browseEdit_textChanged(browseEdit->text());
+    on_browseEdit_textChanged(ui->browseEdit->text());
 }
 
 void MainWindow::on_emptyLevelBox_toggled(bool state)
 {
-    levelXSpinBox->setEnabled(state);
-    levelYSpinBox->setEnabled(state);
-    resetButton->setEnabled(state);
-    on_browseEdit_textChanged(browseEdit->text());
+    ui->levelXSpinBox->setEnabled(state);
+    ui->levelYSpinBox->setEnabled(state);
+    ui->resetButton->setEnabled(state);
+    on_browseEdit_textChanged(ui->browseEdit->text());
 }
 
 void MainWindow::on_useLesBox_toggled(bool state)
 {
-    browseLesEdit->setEnabled(state);
-    browseLesButton->setEnabled(state);
+    ui->browseLesEdit->setEnabled(state);
+    ui->browseLesButton->setEnabled(state);
 }
 
 void MainWindow::on_browseButton_clicked()
@@ -171,7 +179,7 @@ void MainWindow::on_browseButton_clicked()
     const QString text = browseForFile(tr("Choose a level file"), tr("Level file"),
                                        QStringLiteral(" (*.txt *.lvl *.tlw);;"));
     if (!text.isNull())
-        browseEdit->setText(text);
+        ui->browseEdit->setText(text);
 }
 
 void MainWindow::on_browseLesButton_clicked()
@@ -179,7 +187,7 @@ void MainWindow::on_browseLesButton_clicked()
     const QString text =
         browseForFile(tr("Choose a LES file"), tr("LES file"), QStringLiteral(" (*.xml);;"));
     if (!text.isNull())
-        browseLesEdit->setText(text);
+        ui->browseLesEdit->setText(text);
 }
 
 QString MainWindow::browseForFile(const QString &caption, const QString &filterName,
@@ -198,6 +206,6 @@ QString MainWindow::browseForFile(const QString &caption, const QString &filterN
 void MainWindow::on_browseEdit_textChanged(QString text)
 {
     const bool levelExists = !text.isEmpty() && QFile::exists(gameMainFolder.absolutePath(text));
-    gameButton->setEnabled(levelExists);
-    editorButton->setEnabled(levelExists || emptyLevelBox->isChecked());
+    ui->gameButton->setEnabled(levelExists);
+    ui->editorButton->setEnabled(levelExists || ui->emptyLevelBox->isChecked());
 }

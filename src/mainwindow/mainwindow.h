@@ -16,7 +16,6 @@
 // context menu) and mainwindow_language.cpp.
 
 #include "gamefolder.h"
-#include "ui_mainwindow.h"
 
 #include <QMainWindow>
 #include <QSettings>
@@ -24,21 +23,27 @@
 #include <QStringList>
 #include <QTranslator>
 
+#include <memory>
+
 class AboutDialog;
 class EditModsDialog;
 class QCheckBox;
 class QPushButton;
 class QSpinBox;
+namespace Ui {
+class MainWindow;
+}
 enum class SettingsSaveFailure;
 struct LaunchCommand;
 struct SettingsValues;
 
-class MainWindow : public QMainWindow, private Ui::MainWindow
+class MainWindow : public QMainWindow
 {
     Q_OBJECT
 
 public:
     explicit MainWindow(QWidget *parent = nullptr);
+    ~MainWindow() override;
 
     // Closes the window as Quit does, for a request from outside it (a termination signal). Open
     // dialogs and menus are cancelled first, so that the close never waits behind one, and what
@@ -95,6 +100,8 @@ private:
     QString browseForFile(const QString &caption, const QString &filterName,
                           const QString &patterns);
 
+    // The form, built by setupUi; its widgets belong to the window.
+    const std::unique_ptr<Ui::MainWindow> ui;
     const QString sourceLanguage;
     QTranslator translator;
     // "settings.ini" by its absolute path, and whether it may be opened: one that is not a

@@ -2,6 +2,8 @@
 
 #include "mainwindow.h"
 
+#include "ui_mainwindow.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLibraryInfo>
@@ -37,19 +39,19 @@ void MainWindow::on_actionEnglish_triggered(bool state)
 {
     if (!state) {
         // A click on the language in effect: keep it checked.
-        actionEnglish->setChecked(true);
+        ui->actionEnglish->setChecked(true);
         return;
     }
-    actionFrench->setChecked(false);
+    ui->actionFrench->setChecked(false);
     setLanguage(QStringLiteral("en"));
 }
 
 void MainWindow::on_actionFrench_triggered(bool state)
 {
     if (!state) {
-        actionFrench->setChecked(true);
+        ui->actionFrench->setChecked(true);
         return;
     }
-    actionEnglish->setChecked(false);
+    ui->actionEnglish->setChecked(false);
     setLanguage(QStringLiteral("fr"));
 }

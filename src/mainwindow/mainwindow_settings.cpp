@@ -2,6 +2,8 @@
 
 #include "mainwindow.h"
 
+#include "ui_mainwindow.h"
+
 #include "editmodsdialog.h"
 #include "messagetexts.h"
 #include "settingsfile.h"
@@ -18,40 +20,40 @@ void MainWindow::loadSettings()
     const SettingsValues values = readSettings(settings);
 
     if (values.language == QLatin1String("fr"))
-        actionFrench->setChecked(true);
+        ui->actionFrench->setChecked(true);
     else
-        actionEnglish->setChecked(true);
+        ui->actionEnglish->setChecked(true);
     setLanguage(values.language);
 
     // The folder must be in place before the level text is set: the text change checks the
     // level file against it.
     gameMainFolder = gameMainFolder.withText(values.gameMainFolder);
-    browseEdit->setText(values.levelFile);
-    lastBrowsePath = gameMainFolder.absolutePath(browseEdit->text());
+    ui->browseEdit->setText(values.levelFile);
+    lastBrowsePath = gameMainFolder.absolutePath(ui->browseEdit->text());
 
-    useLesBox->setChecked(values.useLes);
-    browseLesEdit->setText(values.lesFile);
-    browseLesEdit->setEnabled(values.useLes);
-    browseLesButton->setEnabled(values.useLes);
+    ui->useLesBox->setChecked(values.useLes);
+    ui->browseLesEdit->setText(values.lesFile);
+    ui->browseLesEdit->setEnabled(values.useLes);
+    ui->browseLesButton->setEnabled(values.useLes);
 
-    loadCheckBoxAndSpinBoxes(values.manualNbOfCats, defineCatsNumberBox, numberOfCatsSpinBox,
-                             values.nbOfCats);
-    loadCheckBoxAndSpinBoxes(values.manualNbOfRandomWalls, defineRWNumberBox, numberOfRWSpinBox,
-                             values.nbOfRandomWalls);
-    loadCheckBoxAndSpinBoxes(values.manualNbOfLives, defineLivesNumberBox, numberOfLivesSpinBox,
-                             values.nbOfLives);
+    loadCheckBoxAndSpinBoxes(values.manualNbOfCats, ui->defineCatsNumberBox,
+                             ui->numberOfCatsSpinBox, values.nbOfCats);
+    loadCheckBoxAndSpinBoxes(values.manualNbOfRandomWalls, ui->defineRWNumberBox,
+                             ui->numberOfRWSpinBox, values.nbOfRandomWalls);
+    loadCheckBoxAndSpinBoxes(values.manualNbOfLives, ui->defineLivesNumberBox,
+                             ui->numberOfLivesSpinBox, values.nbOfLives);
 
-    noWarningAtSaveBox->setChecked(values.noWarningAtSave);
+    ui->noWarningAtSaveBox->setChecked(values.noWarningAtSave);
 
-    loadCheckBoxAndSpinBoxes(values.emptyLevel, emptyLevelBox, levelXSpinBox, values.levelX,
-                             levelYSpinBox, values.levelY);
-    resetButton->setEnabled(emptyLevelBox->isChecked());
+    loadCheckBoxAndSpinBoxes(values.emptyLevel, ui->emptyLevelBox, ui->levelXSpinBox, values.levelX,
+                             ui->levelYSpinBox, values.levelY);
+    ui->resetButton->setEnabled(ui->emptyLevelBox->isChecked());
 
-    debugModeBox->setChecked(values.debugMode);
-    enableVSyncBox->setChecked(values.enableVSync);
-    adjustWindowSizeBox->setChecked(values.adjustWindowSize);
+    ui->debugModeBox->setChecked(values.debugMode);
+    ui->enableVSyncBox->setChecked(values.enableVSync);
+    ui->adjustWindowSizeBox->setChecked(values.adjustWindowSize);
 
-    loadCheckBoxAndSpinBoxes(values.defineFpsLimit, defineFpsLimitBox, fpsLimitSpinBox,
+    loadCheckBoxAndSpinBoxes(values.defineFpsLimit, ui->defineFpsLimitBox, ui->fpsLimitSpinBox,
                              values.fpsLimit);
 
     // An empty list leaves the dialog's list as it is.
@@ -80,24 +82,24 @@ SettingsValues MainWindow::formValues() const
     SettingsValues values;
     values.language = currentLanguage;
     values.gameMainFolder = gameMainFolder.text();
-    values.levelFile = browseEdit->text();
-    values.useLes = useLesBox->isChecked();
-    values.lesFile = browseLesEdit->text();
-    values.manualNbOfCats = defineCatsNumberBox->isChecked();
-    values.nbOfCats = numberOfCatsSpinBox->value();
-    values.manualNbOfRandomWalls = defineRWNumberBox->isChecked();
-    values.nbOfRandomWalls = numberOfRWSpinBox->value();
-    values.manualNbOfLives = defineLivesNumberBox->isChecked();
-    values.nbOfLives = numberOfLivesSpinBox->value();
-    values.noWarningAtSave = noWarningAtSaveBox->isChecked();
-    values.emptyLevel = emptyLevelBox->isChecked();
-    values.levelX = levelXSpinBox->value();
-    values.levelY = levelYSpinBox->value();
-    values.debugMode = debugModeBox->isChecked();
-    values.enableVSync = enableVSyncBox->isChecked();
-    values.adjustWindowSize = adjustWindowSizeBox->isChecked();
-    values.defineFpsLimit = defineFpsLimitBox->isChecked();
-    values.fpsLimit = fpsLimitSpinBox->value();
+    values.levelFile = ui->browseEdit->text();
+    values.useLes = ui->useLesBox->isChecked();
+    values.lesFile = ui->browseLesEdit->text();
+    values.manualNbOfCats = ui->defineCatsNumberBox->isChecked();
+    values.nbOfCats = ui->numberOfCatsSpinBox->value();
+    values.manualNbOfRandomWalls = ui->defineRWNumberBox->isChecked();
+    values.nbOfRandomWalls = ui->numberOfRWSpinBox->value();
+    values.manualNbOfLives = ui->defineLivesNumberBox->isChecked();
+    values.nbOfLives = ui->numberOfLivesSpinBox->value();
+    values.noWarningAtSave = ui->noWarningAtSaveBox->isChecked();
+    values.emptyLevel = ui->emptyLevelBox->isChecked();
+    values.levelX = ui->levelXSpinBox->value();
+    values.levelY = ui->levelYSpinBox->value();
+    values.debugMode = ui->debugModeBox->isChecked();
+    values.enableVSync = ui->enableVSyncBox->isChecked();
+    values.adjustWindowSize = ui->adjustWindowSizeBox->isChecked();
+    values.defineFpsLimit = ui->defineFpsLimitBox->isChecked();
+    values.fpsLimit = ui->fpsLimitSpinBox->value();
     values.mods = editModsDialog->modsList;
     return values;
 }

@@ -1,6 +1,7 @@
 #include "editmodsdialog.h"
 
 #include "gamefolder.h"
+#include "linebreaks.h"
 #include "mainwindow.h"
 #include "testsupport.h"
 
@@ -9,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
@@ -112,39 +114,40 @@ void tst_EditModsDialog::add_data()
     QTest::addColumn<QStringList>("before");
     QTest::addColumn<QString>("chosen"); // a null string cancels the folder dialog
     QTest::addColumn<QStringList>("after");
+    QTest::addColumn<bool>("warned"); // that a folder holding the separator cannot be a mod
 
     QTest::newRow("a folder inside the game folder is stored relative")
-        << "@/T" << QStringList{"a"} << "@/T/mods/big" << QStringList{"a", "mods/big"};
+        << "@/T" << QStringList{"a"} << "@/T/mods/big" << QStringList{"a", "mods/big"} << false;
     QTest::newRow("a folder elsewhere is stored whole")
-        << "@/T" << QStringList() << "@/extra" << QStringList{"@/extra"};
+        << "@/T" << QStringList() << "@/extra" << QStringList{"@/extra"} << false;
     QTest::newRow("the game folder itself is not a mod")
-        << "@/T" << QStringList() << "@/T" << QStringList();
+        << "@/T" << QStringList() << "@/T" << QStringList() << false;
     QTest::newRow("a sibling folder sharing the game folder's name is stored whole")
-        << "@/T" << QStringList() << "@/Tools/x" << QStringList{"@/Tools/x"};
+        << "@/T" << QStringList() << "@/Tools/x" << QStringList{"@/Tools/x"} << false;
     QTest::newRow("without a game folder every folder is stored whole")
-        << "" << QStringList() << "@/T/mods/big" << QStringList{"@/T/mods/big"};
+        << "" << QStringList() << "@/T/mods/big" << QStringList{"@/T/mods/big"} << false;
     QTest::newRow("a folder already listed is not added twice")
-        << "@/T" << QStringList{"mods/big"} << "@/T/mods/big" << QStringList{"mods/big"};
+        << "@/T" << QStringList{"mods/big"} << "@/T/mods/big" << QStringList{"mods/big"} << false;
     QTest::newRow("a folder once stored whole is a new entry when now inside the game folder")
         << "@/T" << QStringList{"@/T/mods/big"} << "@/T/mods/big"
-        << QStringList{"@/T/mods/big", "mods/big"};
+        << QStringList{"@/T/mods/big", "mods/big"} << false;
     QTest::newRow("an entry holding the separator is refused")
-        << "@/T" << QStringList{"a"} << "@/T/a;b" << QStringList{"a"};
+        << "@/T" << QStringList{"a"} << "@/T/a;b" << QStringList{"a"} << true;
     QTest::newRow("a whole path holding the separator is refused")
-        << "" << QStringList() << "@/x;y" << QStringList();
+        << "" << QStringList() << "@/x;y" << QStringList() << true;
     QTest::newRow("cancelling the folder dialog adds nothing")
-        << "@/T" << QStringList{"a"} << QString() << QStringList{"a"};
+        << "@/T" << QStringList{"a"} << QString() << QStringList{"a"} << false;
     // "@" is also the launcher's working directory, which relative game folders lie in.
     QTest::newRow("a folder inside a relative game folder is stored relative")
-        << "T" << QStringList() << "@/T/mods/big" << QStringList{"mods/big"};
+        << "T" << QStringList() << "@/T/mods/big" << QStringList{"mods/big"} << false;
     QTest::newRow("a game folder stored with a trailing slash still cuts its folders")
-        << "./T/" << QStringList() << "@/T/mods/big" << QStringList{"mods/big"};
+        << "./T/" << QStringList() << "@/T/mods/big" << QStringList{"mods/big"} << false;
     QTest::newRow("a game folder stored with a trailing slash is still not a mod")
-        << "@/T/" << QStringList() << "@/T" << QStringList();
+        << "@/T/" << QStringList() << "@/T" << QStringList() << false;
     QTest::newRow("a relative game folder itself is not a mod")
-        << "./T" << QStringList() << "@/T" << QStringList();
+        << "./T" << QStringList() << "@/T" << QStringList() << false;
     QTest::newRow("a dot game folder stores the folders of the launcher's folder relative")
-        << "." << QStringList() << "@/mods/big" << QStringList{"mods/big"};
+        << "." << QStringList() << "@/mods/big" << QStringList{"mods/big"} << false;
 }
 
 void tst_EditModsDialog::add()
@@ -153,6 +156,7 @@ void tst_EditModsDialog::add()
     QFETCH(QStringList, before);
     QFETCH(QString, chosen);
     QFETCH(QStringList, after);
+    QFETCH(bool, warned);
 
     TestSupport::ScopedWorkingDirectory root;
     gameFolder = underRoot(gameFolder, root.path());
@@ -163,9 +167,25 @@ void tst_EditModsDialog::add()
 
     Fixture f(underRoot(before, root.path()));
     f.gameFolder = f.gameFolder.withText(gameFolder);
+    QString title;
+    QString text;
+    QString folders;
+    const TestSupport::NextModal<QMessageBox> warning([&](QMessageBox *box) {
+        title = box->windowTitle();
+        text = withoutLineBreaks(box->text());
+        folders = withoutLineBreaks(box->informativeText());
+        box->button(QMessageBox::Ok)->click();
+    });
     f.add(chosen);
     QCOMPARE(f.dialog.modsList, after);
     QCOMPARE(f.shown(), after);
+    QCOMPARE(warning.handled(), warned);
+    if (warned) {
+        QCOMPARE(title, QStringLiteral("Mod not added"));
+        QCOMPARE(text, QStringLiteral("The path of a mod cannot hold \";\": it separates the mods "
+                                      "in the settings and on the game's command line."));
+        QCOMPARE(folders, QDir::toNativeSeparators(chosen));
+    }
 }
 
 void tst_EditModsDialog::addOpensAtTheCurrentGameFolder()

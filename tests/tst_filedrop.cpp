@@ -3,12 +3,14 @@
 
 #include "editmodsdialog.h"
 #include "gamefolder.h"
+#include "linebreaks.h"
 #include "mainwindow.h"
 #include "testsupport.h"
 
 #include <QDir>
 #include <QLineEdit>
 #include <QListView>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -143,9 +145,19 @@ void tst_FileDrop::foldersOntoTheModsList()
     dialog.modsList = listed;
     dialog.updateModel();
     auto *view = dialog.findChild<QListView *>(QStringLiteral("listView"));
+    QString refused;
+    const TestSupport::NextModal<QMessageBox> warning([&refused](QMessageBox *box) {
+        refused = withoutLineBreaks(box->informativeText());
+        box->button(QMessageBox::Ok)->click();
+    });
     const DropResult result =
         dragAndDrop(view->viewport(), urlsFor(dropped, gameFolder, elsewhere));
     verifyAccepted(result, accepted);
+    // A folder refused for the separator is named in a warning once the drop is over.
+    if (dropped.contains(QStringLiteral("G/a;b"))) {
+        QTRY_VERIFY(warning.handled());
+        QCOMPARE(refused, QDir::toNativeSeparators(root.filePath(QStringLiteral("game/a;b"))));
+    }
     QCOMPARE(dialog.modsList, expected);
     QCOMPARE(view->model()->rowCount(), expected.size());
 }

@@ -58,6 +58,14 @@
         <source>Mods to use, highest priority first</source>
         <translation>Mods à utiliser, par priorité décroissante</translation>
     </message>
+    <message>
+        <source>Mod not added</source>
+        <translation>Mod non ajouté</translation>
+    </message>
+    <message>
+        <source>The path of a mod cannot hold &quot;;&quot;: it separates the mods in the settings and on the game&apos;s command line.</source>
+        <translation>Le chemin d&apos;un mod ne peut pas contenir « ; » : ce caractère sépare les mods dans les réglages et sur la ligne de commande du jeu.</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>

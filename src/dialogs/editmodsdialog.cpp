@@ -4,6 +4,7 @@
 
 #include "filedropfilter.h"
 #include "gamefolder.h"
+#include "messagetexts.h"
 #include "pngicon.h"
 #include "settingsfile.h"
 #include "textfitting.h"
@@ -11,6 +12,7 @@
 #include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QShortcut>
 #include <QStringListModel>
 
@@ -60,10 +62,19 @@ EditModsDialog::EditModsDialog(const GameFolder *gameMainFolder, QWidget *parent
         },
         [this](const QStringList &paths) {
             bool appended = false;
-            for (const QString &path : paths)
-                appended = appendMod(path) || appended;
+            QStringList refused;
+            for (const QString &path : paths) {
+                const Appended result = appendMod(path);
+                appended = appended || result == Appended::Yes;
+                if (result == Appended::HoldsSeparator)
+                    refused.append(path);
+            }
             if (appended)
                 updateModel();
+            // Once the drop is over: the file manager waits for its end.
+            if (!refused.isEmpty())
+                QMetaObject::invokeMethod(
+                    this, [this, refused] { warnSeparator(refused); }, Qt::QueuedConnection);
         });
 }
 
@@ -99,21 +110,45 @@ void EditModsDialog::on_addButton_clicked()
 {
     const QString folder = QFileDialog::getExistingDirectory(
         this, tr("Choose a folder mod"), mainFolder->text(), QFileDialog::ShowDirsOnly);
-    if (appendMod(folder))
+    switch (appendMod(folder)) {
+    case Appended::Yes:
         updateModel();
+        break;
+    case Appended::HoldsSeparator:
+        warnSeparator({folder});
+        break;
+    case Appended::No:
+        break;
+    }
 }
 
-bool EditModsDialog::appendMod(const QString &folder)
+EditModsDialog::Appended EditModsDialog::appendMod(const QString &folder)
 {
     if (folder.isEmpty() || mainFolder->isFolderItself(folder))
-        return false;
+        return Appended::No;
     const QString entry = mainFolder->relativeForm(folder);
     // The settings file and the game's command line both join the entries with the separator, so
     // an entry holding it could be carried by neither.
-    if (entry.contains(modsSeparator) || containsMod(entry))
-        return false;
+    if (entry.contains(modsSeparator))
+        return Appended::HoldsSeparator;
+    if (containsMod(entry))
+        return Appended::No;
     modsList.append(entry);
-    return true;
+    return Appended::Yes;
+}
+
+void EditModsDialog::warnSeparator(const QStringList &folders)
+{
+    QStringList shown;
+    for (const QString &folder : folders)
+        shown.append(QDir::toNativeSeparators(folder));
+    QMessageBox box(QMessageBox::Warning, tr("Mod not added"), QString(), QMessageBox::Ok, this);
+    box.setTextFormat(Qt::PlainText);
+    setMessageTexts(&box,
+                    tr("The path of a mod cannot hold \";\": it separates the mods in the "
+                       "settings and on the game's command line."),
+                    shown.join(QLatin1Char('\n')));
+    box.exec();
 }
 
 void EditModsDialog::on_deleteButton_clicked()

@@ -43,9 +43,11 @@ private slots:
 
 private:
     // The rules of Add for one folder, chosen or dropped: appends it unless it is the game main
-    // folder itself, already listed, or holds the separator. True when it was appended; the
-    // caller updates the model.
-    bool appendMod(const QString &folder);
+    // folder itself, already listed, or holds the separator. The caller updates the model after
+    // an append and warns about a folder refused for its separator.
+    enum class Appended { Yes, No, HoldsSeparator };
+    Appended appendMod(const QString &folder);
+    void warnSeparator(const QStringList &folders);
     bool containsMod(const QString &entry);
     int currentRow() const;
 

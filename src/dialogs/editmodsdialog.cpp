@@ -2,6 +2,7 @@
 
 #include "ui_editmodsdialog.h"
 
+#include "dialogfolder.h"
 #include "filedropfilter.h"
 #include "gamefolder.h"
 #include "messagetexts.h"
@@ -108,8 +109,9 @@ void EditModsDialog::changeEvent(QEvent *event)
 
 void EditModsDialog::on_addButton_clicked()
 {
-    const QString folder = QFileDialog::getExistingDirectory(
-        this, tr("Choose a folder mod"), mainFolder->text(), QFileDialog::ShowDirsOnly);
+    const QString folder = QFileDialog::getExistingDirectory(this, tr("Choose a folder mod"),
+                                                             dialogStart(mainFolder->text()),
+                                                             QFileDialog::ShowDirsOnly);
     switch (appendMod(folder)) {
     case Appended::Yes:
         updateModel();

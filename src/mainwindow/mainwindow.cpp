@@ -4,6 +4,7 @@
 
 #include "aboutdialog.h"
 #include "deferringstyle.h"
+#include "dialogfolder.h"
 #include "editmodsdialog.h"
 #include "filedropfilter.h"
 #include "gamefolder.h"
@@ -150,7 +151,8 @@ void MainWindow::on_resetButton_clicked()
 void MainWindow::on_actionLocation_triggered()
 {
     const QString folder = QFileDialog::getExistingDirectory(
-        this, tr("Choose the game main folder"), gameMainFolder.text(), QFileDialog::ShowDirsOnly);
+        this, tr("Choose the game main folder"), dialogStart(gameMainFolder.text()),
+        QFileDialog::ShowDirsOnly);
     if (folder.isEmpty())
         return;
     gameMainFolder = gameMainFolder.withText(folder);
@@ -194,7 +196,8 @@ QString MainWindow::browseForFile(const QString &caption, const QString &filterN
                                   const QString &patterns)
 {
     const QString filter = filterName + patterns + tr("All files") + QStringLiteral(" (*.*);;");
-    const QString picked = QFileDialog::getOpenFileName(this, caption, lastBrowsePath, filter);
+    const QString picked =
+        QFileDialog::getOpenFileName(this, caption, dialogStart(lastBrowsePath), filter);
     if (picked.isEmpty())
         return QString();
     lastBrowsePath = QFileInfo(picked).absolutePath();

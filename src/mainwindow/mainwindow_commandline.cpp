@@ -3,6 +3,7 @@
 
 #include "mainwindow.h"
 
+#include "dialogfolder.h"
 #include "launchcommand.h"
 #include "messagetexts.h"
 #include "settingsfile.h"
@@ -74,9 +75,9 @@ void MainWindow::saveCommandLineScript(bool game)
         return;
     }
 
-    const QString suggested =
-        QDir(folder).filePath(QLatin1String(game ? "tallowick" : "tallowick-editor")
-                              + QLatin1String(batchFiles ? ".cmd" : ".sh"));
+    const QString suggested = QDir(dialogStart(folder))
+                                  .filePath(QLatin1String(game ? "tallowick" : "tallowick-editor")
+                                            + QLatin1String(batchFiles ? ".cmd" : ".sh"));
     const QString filter = batchFiles ? tr("Batch file") + QStringLiteral(" (*.cmd)")
                                       : tr("Shell script") + QStringLiteral(" (*.sh)");
     const QString fileName = QFileDialog::getSaveFileName(

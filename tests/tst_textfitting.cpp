@@ -248,9 +248,11 @@ void tst_TextFitting::findsTheSizeInOneOrTwoTries_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<qreal>("pointSize");
-    for (const char *kind : {"label", "push button", "check box"}) {
+    const QStringList kinds = {QStringLiteral("label"), QStringLiteral("push button"),
+                               QStringLiteral("check box")};
+    for (const QString &kind : kinds) {
         for (const int size : {12, 16, 24})
-            QTest::addRow("a %s at %d pt", kind, size) << QString::fromLatin1(kind) << qreal(size);
+            QTest::addRow("a %s at %d pt", qPrintable(kind), size) << kind << qreal(size);
     }
 }
 

@@ -13,8 +13,10 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTest>
 #include <QTextDocument>
@@ -49,6 +51,8 @@ private slots:
     void twoClicksStartTwoProcesses();
     void failedStart_data();
     void failedStart();
+    void tooLongForTheSystem_data();
+    void tooLongForTheSystem();
 };
 
 namespace {
@@ -576,6 +580,78 @@ void tst_Launch::failedStart()
         QVERIFY(answered.handled());
         QCOMPARE(opensAt, launcher.gameFolder);
     }
+}
+
+void tst_Launch::tooLongForTheSystem_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("reason"); // %1 the size, %2 the limit
+
+#ifdef Q_OS_WIN
+    QTest::newRow("in English")
+        << "en"
+        << "Reason : the mods list makes the command line too long for the system: %1 characters, "
+           "where it can hold at most %2.";
+    QTest::newRow("in French")
+        << "fr"
+        << "Raison : la liste des mods rend la ligne de commande trop longue pour le système : %1 "
+           "caractères, alors qu'elle en contient au plus %2.";
+#else
+    QTest::newRow("in English")
+        << "en"
+        << "Reason : the mods list is too long for the system: %1 bytes, where one argument can "
+           "hold at most %2.";
+    QTest::newRow("in French")
+        << "fr"
+        << "Raison : la liste des mods est trop longue pour le système : %1 octets, alors qu'un "
+           "argument en contient au plus %2.";
+#endif
+}
+
+// A modder's 2,000 mods make a command line that the system refuses as a whole: the box says that
+// the mods list is too long, with the numbers, rather than the system's "Argument list too long".
+void tst_Launch::tooLongForTheSystem()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, reason);
+    QStringList mods;
+    for (int i = 0; i < 2000; ++i)
+        mods.append(
+            QStringLiteral("mods/a mod with a rather long name that its modder gave it, number %1")
+                .arg(i, 4));
+    Launcher launcher(QStringLiteral("game"), {{"mods", mods.join(';')}, {"language", language}});
+    QVERIFY(launcher.isValid());
+
+    QString shown;
+    const TestSupport::NextModal<QMessageBox> handled([&](QMessageBox *box) {
+        shown = shownText(box);
+        box->button(QMessageBox::Ok)->click();
+    });
+    QVERIFY(launcher.click(QStringLiteral("gameButton"), false));
+    QVERIFY(handled.handled());
+
+    const QLocale locale(language == QLatin1String("fr") ? QLocale::French : QLocale::English);
+#ifdef Q_OS_WIN
+    // The size depends on the quoting; the rendered text shows a narrow no-break space as a blank.
+    const QString size = QStringLiteral("\\d[\\d, ]*");
+    const QString limit = locale.toString(32767).replace(QChar(0x202F), QLatin1Char(' '));
+#else
+    const QString modsArgument = QStringLiteral("-mods=") + mods.join(';');
+    const QString size = locale.toString(QFile::encodeName(modsArgument).size() + 1);
+    const QString limit = locale.toString(131072);
+#endif
+    const QStringList lines = shown.split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 3);
+#ifdef Q_OS_WIN
+    QVERIFY2(QRegularExpression(QRegularExpression::escape(reason.arg(QStringLiteral("@"), limit))
+                                    .replace(QStringLiteral("\\@"), size))
+                 .match(lines.at(2))
+                 .hasMatch(),
+             qPrintable(lines.at(2)));
+#else
+    // The rendered text shows the French group separator, a narrow no-break space, as a blank.
+    QCOMPARE(lines.at(2), reason.arg(size, limit).replace(QChar(0x202F), QLatin1Char(' ')));
+#endif
 }
 
 QTEST_MAIN(tst_Launch)

@@ -373,5 +373,29 @@
         <source>This is a Windows program: install wine to start it.</source>
         <translation>C&apos;est un programme Windows : installez wine pour le lancer.</translation>
     </message>
+    <message>
+        <source>the mods list is too long for the system: %1 bytes, where one argument can hold at most %2.</source>
+        <translation>la liste des mods est trop longue pour le système : %1 octets, alors qu&apos;un argument en contient au plus %2.</translation>
+    </message>
+    <message>
+        <source>an argument is too long for the system: %1 bytes, where one argument can hold at most %2.</source>
+        <translation>un argument est trop long pour le système : %1 octets, alors qu&apos;un argument en contient au plus %2.</translation>
+    </message>
+    <message>
+        <source>the mods list makes the command line too long for the system: %1 characters, where it can hold at most %2.</source>
+        <translation>la liste des mods rend la ligne de commande trop longue pour le système : %1 caractères, alors qu&apos;elle en contient au plus %2.</translation>
+    </message>
+    <message>
+        <source>the command line is too long for the system: %1 characters, where it can hold at most %2.</source>
+        <translation>la ligne de commande est trop longue pour le système : %1 caractères, alors qu&apos;elle en contient au plus %2.</translation>
+    </message>
+    <message>
+        <source>the mods list makes the command line too long for the system: %1 bytes, where it can hold at most %2.</source>
+        <translation>la liste des mods rend la ligne de commande trop longue pour le système : %1 octets, alors qu&apos;elle en contient au plus %2.</translation>
+    </message>
+    <message>
+        <source>the command line is too long for the system: %1 bytes, where it can hold at most %2.</source>
+        <translation>la ligne de commande est trop longue pour le système : %1 octets, alors qu&apos;elle en contient au plus %2.</translation>
+    </message>
 </context>
 </TS>

@@ -34,6 +34,7 @@ namespace Ui {
 class MainWindow;
 }
 enum class SettingsSaveFailure;
+struct CommandLineExcess;
 struct LaunchCommand;
 struct SettingsValues;
 
@@ -90,6 +91,9 @@ private:
     // What a click on a launch button starts, as this system starts it: the launch itself and the
     // copied or saved command line all take it from here.
     LaunchCommand gameLaunchCommand(bool game) const;
+    // The failed start's reason for a command that passes the system's limits, in the language in
+    // effect; empty when it fits.
+    QString commandTooLong(const QStringList &arguments, const CommandLineExcess &excess) const;
 
     // The launch buttons' context menu: copy the command line, or save it as a script.
     void addCommandLineMenu(QPushButton *button, bool game);

@@ -2,6 +2,7 @@
 
 #include "ui_aboutdialog.h"
 
+#include "formscaling.h"
 #include "textfitting.h"
 
 #include <QEvent>
@@ -12,6 +13,7 @@ AboutDialog::AboutDialog(QWidget *parent)
 {
     ui->setupUi(this);
     setFixedSize(280, 150);
+    scaleForm(this);
     updateText();
     refitTexts(this);
 }
@@ -25,6 +27,8 @@ void AboutDialog::changeEvent(QEvent *event)
         ui->retranslateUi(this);
         updateText();
     }
+    if (event->type() == QEvent::FontChange)
+        scaleForm(this);
     if (event->type() == QEvent::LanguageChange || event->type() == QEvent::FontChange)
         refitTexts(this);
 }

@@ -4,6 +4,7 @@
 
 #include "dialogfolder.h"
 #include "filedropfilter.h"
+#include "formscaling.h"
 #include "gamefolder.h"
 #include "messagetexts.h"
 #include "pngicon.h"
@@ -32,6 +33,7 @@ EditModsDialog::EditModsDialog(const GameFolder *gameMainFolder, QWidget *parent
     ui->upButton->setIcon(pngIcon(QStringLiteral(":/up.png")));
     ui->downButton->setIcon(pngIcon(QStringLiteral(":/down.png")));
     setFixedSize(320, 240);
+    scaleForm(this);
     refitTexts(this);
     modsModel = new QStringListModel(modsList, this);
     ui->listView->setModel(modsModel);
@@ -103,6 +105,8 @@ void EditModsDialog::changeEvent(QEvent *event)
     QDialog::changeEvent(event);
     if (event->type() == QEvent::LanguageChange)
         ui->retranslateUi(this);
+    if (event->type() == QEvent::FontChange)
+        scaleForm(this);
     if (event->type() == QEvent::LanguageChange || event->type() == QEvent::FontChange)
         refitTexts(this);
 }

@@ -7,6 +7,7 @@
 #include "dialogfolder.h"
 #include "editmodsdialog.h"
 #include "filedropfilter.h"
+#include "formscaling.h"
 #include "gamefolder.h"
 #include "pngicon.h"
 #include "settingsfile.h"
@@ -54,6 +55,7 @@ MainWindow::MainWindow(QWidget *parent)
     ui->noWarningAtSaveBox->setIcon(pngIcon(QStringLiteral(":/warning")));
     ui->mainWidget->setLayout(ui->mainLayout);
     setFixedSize(480, 420);
+    scaleForm(this);
     ui->browseEdit->setText(tr("Choose a level file"));
     refitTexts(this);
     editModsDialog = new EditModsDialog(&gameMainFolder, this);
@@ -113,6 +115,8 @@ void MainWindow::changeEvent(QEvent *event)
     QWidget::changeEvent(event);
     if (event->type() == QEvent::LanguageChange)
         ui->retranslateUi(this);
+    if (event->type() == QEvent::FontChange)
+        scaleForm(this);
     if (event->type() == QEvent::LanguageChange || event->type() == QEvent::FontChange)
         refitTexts(this);
 }

@@ -1,0 +1,25 @@
+#pragma once
+
+class QFont;
+class QWidget;
+
+// Letting a window's form grow with the desktop font.
+//
+// The forms give fixed rectangles, window sizes, spacings and icon sizes drawn for a reference
+// font of 9 pt (at 96 dots per inch: 12 pixels, the toolkit's default here), the way dialog units
+// describe a dialog. scaleForm() draws `window` for its current font: at the reference font or a
+// smaller one exactly as the form has it, at a larger font every one of those sizes in proportion
+// to the font, so that the window looks as at the reference font, only larger. Rectangles keep
+// their proportions and nothing is rearranged. The form is taken as the window has it at the first
+// call that draws it larger (its fixed size included), and every later call scales from that, so a
+// window calls it after setupUi() and setFixedSize(), and again whenever its font changes, before
+// fitting its texts; nothing else may move the widgets that the form places by hand.
+//
+// It also gives the window's group boxes and spin boxes the forms' style (formstyle.h): frame lines
+// clear of the controls inside, every spin box's edit field wide enough for the widest value of
+// its range.
+void scaleForm(QWidget *window);
+
+// The factor by which a form drawn for the reference font grows at `font` on `widget`'s screen: 1
+// at the reference font and below.
+double formScale(const QFont &font, const QWidget *widget);

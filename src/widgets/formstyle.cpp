@@ -1,0 +1,283 @@
+#include "formstyle.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QFontMetricsF>
+#include <QGroupBox>
+#include <QHash>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPainter>
+#include <QPointer>
+#include <QProxyStyle>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QStyleFactory>
+#include <QStyleOptionButton>
+#include <QStyleOptionFrame>
+#include <QStyleOptionSpinBox>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Where a label's single line of plain text leaves ink, in its own coordinates.
+QRect labelInk(const QLabel *label)
+{
+    if (label->text().isEmpty() || label->wordWrap() || label->textFormat() == Qt::RichText
+        || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text())))
+        return label->rect();
+    const QFontMetrics metrics(label->font(), label);
+    const int margin = label->margin();
+    const QRect line = label->style()->itemTextRect(
+        metrics, label->contentsRect().adjusted(margin, margin, -margin, -margin),
+        int(label->alignment()), label->isEnabled(), label->text());
+    return metrics.tightBoundingRect(label->text())
+        .translated(line.left(), line.top() + metrics.ascent());
+}
+
+// Where a check box or radio button draws: its indicator and its text.
+QRect buttonInk(const QAbstractButton *button, QStyle::SubElement clickRect)
+{
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    option.icon = button->icon();
+    option.iconSize = button->iconSize();
+    return button->style()->subElementRect(clickRect, &option, button);
+}
+
+// What the controls inside `groupBox` draw where they meet `line`, in its coordinates. A plain
+// container draws nothing itself: what counts is inside it.
+QRegion controlsInk(const QWidget *groupBox, const QWidget *parent, QPoint offset,
+                    const QRegion &line)
+{
+    QRegion ink;
+    for (const QObject *child : parent->children()) {
+        const auto *widget = qobject_cast<const QWidget *>(child);
+        if (!widget || widget->isWindow() || !widget->isVisibleTo(groupBox))
+            continue;
+        const QPoint at = offset + widget->pos();
+        if (!line.intersects(widget->rect().translated(at)))
+            continue;
+        if (widget->metaObject() == &QWidget::staticMetaObject)
+            ink += controlsInk(groupBox, widget, at, line);
+        else if (const auto *label = qobject_cast<const QLabel *>(widget))
+            ink += labelInk(label).translated(at);
+        else if (const auto *checkBox = qobject_cast<const QCheckBox *>(widget))
+            ink += buttonInk(checkBox, QStyle::SE_CheckBoxClickRect).translated(at);
+        else if (const auto *radioButton = qobject_cast<const QRadioButton *>(widget))
+            ink += buttonInk(radioButton, QStyle::SE_RadioButtonClickRect).translated(at);
+        else
+            ink += widget->rect().translated(at);
+    }
+    return ink & line;
+}
+
+// A spin box's buttons are never made narrower than this.
+constexpr int narrowestSpinBoxButton = 8;
+
+QString textOfValue(const QSpinBox *spinBox, int value)
+{
+    if (value == spinBox->minimum() && !spinBox->specialValueText().isEmpty())
+        return spinBox->specialValueText();
+    const QLocale locale = spinBox->locale();
+    QString text = locale.toString(value);
+    if (!spinBox->isGroupSeparatorShown() && qAbs(value) >= 1000)
+        text.remove(locale.groupSeparator());
+    return spinBox->prefix() + text + spinBox->suffix();
+}
+
+// The widest text a spin box may show: its minimum, its maximum, or as many of the font's widest
+// digit as the longer of them has digits (where the font's digits differ in width).
+qreal widestValueWidth(const QSpinBox *spinBox, const QFontMetricsF &metrics)
+{
+    const int minimum = spinBox->minimum();
+    const int maximum = spinBox->maximum();
+    qreal widestDigit = 0;
+    for (char digit = '0'; digit <= '9'; ++digit)
+        widestDigit = std::max(widestDigit, metrics.horizontalAdvance(QLatin1Char(digit)));
+    const qsizetype digits =
+        QString::number(std::max(qAbs(qint64(minimum)), qAbs(qint64(maximum)))).size();
+    const qreal widestNumber = qreal(digits) * widestDigit
+                               + (minimum < 0 ? metrics.horizontalAdvance(QLatin1Char('-')) : 0);
+    // Plain numbers in Latin digits: no value is wider than that.
+    const QLocale locale = spinBox->locale();
+    if (spinBox->prefix().isEmpty() && spinBox->suffix().isEmpty()
+        && spinBox->specialValueText().isEmpty() && locale.zeroDigit() == QLatin1String("0")
+        && locale.negativeSign() == QLatin1String("-")
+        && (!spinBox->isGroupSeparatorShown() || std::max(qAbs(minimum), qAbs(maximum)) < 1000))
+        return widestNumber;
+    return std::max({metrics.horizontalAdvance(textOfValue(spinBox, minimum)),
+                     metrics.horizontalAdvance(textOfValue(spinBox, maximum)),
+                     widestNumber + metrics.horizontalAdvance(spinBox->prefix())
+                         + metrics.horizontalAdvance(spinBox->suffix())});
+}
+
+class FormStyle : public QProxyStyle
+{
+public:
+    using QProxyStyle::QProxyStyle;
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+                       const QWidget *widget) const override
+    {
+        if (element != PE_FrameGroupBox || !qobject_cast<const QGroupBox *>(widget)) {
+            QProxyStyle::drawPrimitive(element, option, painter, widget);
+            return;
+        }
+        // Only the line is left out where a control meets it, not the box's inside, which some
+        // styles fill.
+        const auto *frame = qstyleoption_cast<const QStyleOptionFrame *>(option);
+        const int lineWidth = frame ? 2 * frame->lineWidth + frame->midLineWidth : 2;
+        const QRegion line = QRegion(option->rect)
+                             - option->rect.adjusted(lineWidth, lineWidth, -lineWidth, -lineWidth);
+        const QRegion cut = controlsInk(widget, widget, QPoint(), line);
+        if (cut.isEmpty()) {
+            QProxyStyle::drawPrimitive(element, option, painter, widget);
+            return;
+        }
+        painter->save();
+        // Within whatever clip the style set (the gap for the title).
+        painter->setClipRegion(QRegion(widget->rect()) - cut, Qt::IntersectClip);
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        painter->restore();
+    }
+
+    QRect subControlRect(ComplexControl control, const QStyleOptionComplex *option,
+                         SubControl subControl, const QWidget *widget) const override
+    {
+        const QRect rect = QProxyStyle::subControlRect(control, option, subControl, widget);
+        const auto *spinBox = qobject_cast<const QSpinBox *>(widget);
+        const auto *spinOption = qstyleoption_cast<const QStyleOptionSpinBox *>(option);
+        if (control != CC_SpinBox || !spinBox || !spinOption
+            || (subControl != SC_SpinBoxEditField && subControl != SC_SpinBoxUp
+                && subControl != SC_SpinBoxDown))
+            return rect;
+        const Mend mend = mendFor(spinBox, spinOption);
+        if (mend.give <= 0)
+            return rect;
+        // The buttons give up their side that faces the field.
+        QRect mended = rect;
+        if (subControl == SC_SpinBoxEditField) {
+            mend.buttonsRight ? mended.setRight(rect.right() + mend.give)
+                              : mended.setLeft(rect.left() - mend.give);
+        } else {
+            mend.buttonsRight ? mended.setLeft(rect.left() + mend.give)
+                              : mended.setRight(rect.right() - mend.give);
+        }
+        return mended;
+    }
+
+private:
+    // A spin box's rectangles are asked for at every paint and every placing of its line edit:
+    // what its values need is measured once for spin boxes alike, and how far its buttons give way
+    // is worked out again only when its size, its frame or its buttons change.
+    struct Needed
+    {
+        QFont font;
+        int minimum = 0;
+        int maximum = 0;
+        QString prefix;
+        QString suffix;
+        QString specialValueText;
+        int width = -1;
+
+        bool isFor(const QSpinBox *spinBox) const
+        {
+            return minimum == spinBox->minimum() && maximum == spinBox->maximum()
+                   && prefix == spinBox->prefix() && suffix == spinBox->suffix()
+                   && specialValueText == spinBox->specialValueText() && font == spinBox->font();
+        }
+    };
+    struct Mend
+    {
+        QSize size;
+        bool frame = false;
+        QAbstractSpinBox::ButtonSymbols buttonSymbols = QAbstractSpinBox::UpDownArrows;
+        Qt::LayoutDirection direction = Qt::LeftToRight;
+        int needed = -1;
+        int give = 0;
+        bool buttonsRight = true;
+    };
+
+    int fieldWidthNeeded(const QSpinBox *spinBox) const
+    {
+        for (const Needed &needed : std::as_const(measured)) {
+            if (needed.isFor(spinBox))
+                return needed.width;
+        }
+        if (measured.size() > 64)
+            measured.clear();
+        measured.append({spinBox->font(), spinBox->minimum(), spinBox->maximum(), spinBox->prefix(),
+                         spinBox->suffix(), spinBox->specialValueText(),
+                         spinBoxFieldWidthNeeded(spinBox, spinBox->font())});
+        return measured.constLast().width;
+    }
+
+    Mend mendFor(const QSpinBox *spinBox, const QStyleOptionSpinBox *option) const
+    {
+        const int needed = fieldWidthNeeded(spinBox);
+        Mend &mend = mends[spinBox];
+        if (mend.needed == needed && mend.size == option->rect.size() && mend.frame == option->frame
+            && mend.buttonSymbols == option->buttonSymbols && mend.direction == option->direction)
+            return mend;
+        mend = {option->rect.size(),
+                option->frame,
+                option->buttonSymbols,
+                option->direction,
+                needed,
+                0,
+                true};
+        const QRect field =
+            QProxyStyle::subControlRect(CC_SpinBox, option, SC_SpinBoxEditField, spinBox);
+        const QRect up = QProxyStyle::subControlRect(CC_SpinBox, option, SC_SpinBoxUp, spinBox);
+        if (!up.isEmpty())
+            mend.give = std::min(needed - field.width(), up.width() - narrowestSpinBoxButton);
+        mend.buttonsRight = up.center().x() > field.center().x();
+        return mend;
+    }
+
+    mutable QList<Needed> measured;
+    // By spin box; an entry left by a spin box that is gone is only reused, by one that takes its
+    // address, once its size and values have been checked.
+    mutable QHash<const QSpinBox *, Mend> mends;
+};
+
+QStyle *formStyle()
+{
+    static QPointer<QStyle> style;
+    static QString styleKind;
+    const QString kind = QApplication::style()->name();
+    if (!style || styleKind != kind) {
+        styleKind = kind;
+        // A proxy takes ownership of its base.
+        style = new FormStyle(QStyleFactory::create(kind));
+        style->setParent(qApp);
+    }
+    return style;
+}
+
+} // namespace
+
+void useFormStyle(QWidget *widget)
+{
+    QStyle *style = formStyle();
+    if (widget->style() != style)
+        widget->setStyle(style);
+}
+
+int spinBoxFieldWidthNeeded(const QSpinBox *spinBox, const QFont &font)
+{
+    const QFontMetricsF metrics(font, spinBox);
+    QMargins margins;
+    if (const QLineEdit *edit = spinBox->findChild<QLineEdit *>())
+        margins = edit->textMargins();
+    // The line edit, drawn without a frame, keeps two pixels on either side of its text.
+    return int(std::ceil(widestValueWidth(spinBox, metrics)))
+           + spinBox->style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, spinBox) + 4
+           + margins.left() + margins.right();
+}

@@ -1,0 +1,282 @@
+// The windows at every common desktop font, in both styles and languages: the form grows with the
+// font from the one it is drawn for, every text shows whole and about as large as there, no
+// group box's title or frame line runs over a control, and every spin box shows its widest value.
+
+#include "aboutdialog.h"
+#include "editmodsdialog.h"
+#include "formscaling.h"
+#include "mainwindow.h"
+#include "testsupport.h"
+#include "textfitting.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QGroupBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QSpinBox>
+#include <QStyleFactory>
+#include <QStyleOptionGroupBox>
+#include <QTest>
+
+#include <cmath>
+
+namespace {
+
+constexpr qreal referencePointSize = 9;
+
+QFont withPointSize(QFont font, qreal size)
+{
+    font.setPointSizeF(size);
+    return font;
+}
+
+QString describe(const QWidget *widget)
+{
+    QString text;
+    if (const auto *label = qobject_cast<const QLabel *>(widget))
+        text = label->text();
+    else if (const auto *button = qobject_cast<const QAbstractButton *>(widget))
+        text = button->text();
+    else if (const auto *groupBox = qobject_cast<const QGroupBox *>(widget))
+        text = groupBox->title();
+    return widget->window()->objectName() + QLatin1Char('/') + widget->objectName()
+           + (text.isEmpty() ? QString()
+                             : QStringLiteral(" \"") + text.left(30) + QLatin1Char('"'));
+}
+
+bool showsText(const QWidget *widget)
+{
+    if (const auto *label = qobject_cast<const QLabel *>(widget))
+        return !label->text().isEmpty();
+    if (const auto *button = qobject_cast<const QAbstractButton *>(widget))
+        return !button->text().isEmpty();
+    if (const auto *groupBox = qobject_cast<const QGroupBox *>(widget))
+        return !groupBox->title().isEmpty();
+    return qobject_cast<const QSpinBox *>(widget);
+}
+
+QList<QWidget *> ownWidgets(QWidget *window)
+{
+    QList<QWidget *> widgets = window->findChildren<QWidget *>();
+    widgets.removeIf([window](const QWidget *widget) {
+        return widget->window() != window || !widget->isVisibleTo(window);
+    });
+    return widgets;
+}
+
+// What a widget alone draws (without its children and without a background), on a transparent
+// image of the widget's size.
+QImage drawing(QWidget *widget)
+{
+    QImage image(widget->size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    widget->render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+    return image;
+}
+
+bool inked(const QImage &image, int x, int y)
+{
+    return qAlpha(image.pixel(x, y)) >= 64;
+}
+
+QRect titleRect(const QGroupBox *groupBox)
+{
+    QStyleOptionGroupBox option;
+    option.initFrom(groupBox);
+    option.text = groupBox->title();
+    option.lineWidth = 1;
+    option.textAlignment = groupBox->alignment();
+    option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    return groupBox->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel,
+                                             groupBox);
+}
+
+// The controls inside a group box whose drawing lies under its title or is crossed by its frame.
+QStringList coveredControls(QGroupBox *groupBox)
+{
+    QStringList found;
+    const QImage frame = drawing(groupBox);
+    const QRect title = titleRect(groupBox);
+    for (QWidget *control : groupBox->findChildren<QWidget *>()) {
+        if (!control->isVisibleTo(groupBox))
+            continue;
+        const QImage drawn = drawing(control);
+        const QPoint offset = control->mapTo(groupBox, QPoint());
+        bool underTitle = false;
+        bool crossed = false;
+        for (int y = 0; y < drawn.height(); ++y) {
+            for (int x = 0; x < drawn.width(); ++x) {
+                if (!inked(drawn, x, y))
+                    continue;
+                const QPoint at = offset + QPoint(x, y);
+                if (title.contains(at))
+                    underTitle = true;
+                else if (frame.rect().contains(at) && inked(frame, at.x(), at.y()))
+                    crossed = true;
+            }
+        }
+        if (underTitle)
+            found << QStringLiteral("under the title of %1: %2")
+                         .arg(groupBox->objectName(), describe(control));
+        if (crossed)
+            found << QStringLiteral("crossed by the frame of %1: %2")
+                         .arg(groupBox->objectName(), describe(control));
+    }
+    return found;
+}
+
+// Whether the line edit shows its whole text: a text it has to scroll looks different with the
+// cursor at its start and at its end.
+bool showsWholeText(QLineEdit *edit)
+{
+    edit->setCursorPosition(0);
+    const QImage start = edit->grab().toImage();
+    edit->setCursorPosition(int(edit->text().size()));
+    return edit->grab().toImage() == start;
+}
+
+QStringList cutSpinBoxValues(QSpinBox *spinBox)
+{
+    QStringList found;
+    const int value = spinBox->value();
+    for (const int shown : {spinBox->minimum(), spinBox->maximum()}) {
+        spinBox->setValue(shown);
+        if (!showsWholeText(spinBox->findChild<QLineEdit *>()))
+            found << QStringLiteral("cut value %1: %2").arg(shown).arg(describe(spinBox));
+    }
+    spinBox->setValue(value);
+    return found;
+}
+
+// Everything wrong with a shown window at the desktop font `pointSize`, given the point size of
+// each of its texts at the reference font.
+QStringList faults(QWidget *window, qreal pointSize, const QHash<QString, qreal> &referenceSizes)
+{
+    QStringList found;
+    for (QWidget *widget : ownWidgets(window)) {
+        if (!textFits(widget))
+            found << QStringLiteral("cut: ") + describe(widget);
+        if (showsText(widget)) {
+            const qreal expected =
+                referenceSizes.value(describe(widget)) * pointSize / referencePointSize - 1;
+            if (widget->font().pointSizeF() < expected)
+                found << QStringLiteral("%1 pt instead of %2 at least: %3")
+                             .arg(widget->font().pointSizeF())
+                             .arg(expected)
+                             .arg(describe(widget));
+        }
+        if (auto *groupBox = qobject_cast<QGroupBox *>(widget))
+            found << coveredControls(groupBox);
+        if (auto *spinBox = qobject_cast<QSpinBox *>(widget))
+            found << cutSpinBoxValues(spinBox);
+    }
+    return found;
+}
+
+} // namespace
+
+class tst_FormScaling : public QObject
+{
+    Q_OBJECT
+
+public:
+    static void initMain() { TestSupport::initWidgetTests(); }
+
+private slots:
+    void initTestCase();
+    void cleanup();
+    void windowsAtEveryDesktopFont_data();
+    void windowsAtEveryDesktopFont();
+
+private:
+    QFont startFont;
+    QString startStyle;
+};
+
+void tst_FormScaling::initTestCase()
+{
+    startFont = QApplication::font();
+    startStyle = QApplication::style()->name();
+    QCOMPARE(startFont.pointSizeF(), referencePointSize);
+}
+
+void tst_FormScaling::cleanup()
+{
+    QApplication::setFont(startFont);
+    QApplication::setStyle(startStyle);
+}
+
+void tst_FormScaling::windowsAtEveryDesktopFont_data()
+{
+    QTest::addColumn<QString>("style");
+    QTest::addColumn<bool>("french");
+    QTest::addColumn<int>("pointSize");
+    for (const char *style : {"Fusion", "Windows"}) {
+        for (const bool french : {false, true}) {
+            for (const int size : {8, 9, 10, 11, 12, 14, 16})
+                QTest::addRow("%s style, %s, %d pt", style, french ? "French" : "English", size)
+                    << QString::fromLatin1(style) << french << size;
+        }
+    }
+}
+
+// Switches the interface language through the menu; true once the windows show it.
+static bool switchLanguage(MainWindow &mainWindow, const char *action)
+{
+    const QString title = mainWindow.windowTitle();
+    mainWindow.findChild<QAction *>(QLatin1String(action))->trigger();
+    return QTest::qWaitFor([&] { return mainWindow.windowTitle() != title; });
+}
+
+// The windows are built and shown at the reference font, then the desktop's font changes while
+// they are shown, and then the language is switched back and forth.
+void tst_FormScaling::windowsAtEveryDesktopFont()
+{
+    QFETCH(QString, style);
+    QFETCH(bool, french);
+    QFETCH(int, pointSize);
+
+    QApplication::setStyle(QStyleFactory::create(style));
+    TestSupport::ScopedWorkingDirectory cwd;
+    MainWindow mainWindow;
+    const QList<QWidget *> windows = {&mainWindow, mainWindow.findChild<EditModsDialog *>(),
+                                      mainWindow.findChild<AboutDialog *>()};
+    QList<QSize> referenceSizes;
+    for (QWidget *window : windows) {
+        referenceSizes << window->size();
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+    }
+    if (french)
+        QVERIFY(switchLanguage(mainWindow, "actionFrench"));
+    QHash<QString, qreal> referenceFontSizes;
+    for (QWidget *window : windows) {
+        for (QWidget *widget : ownWidgets(window))
+            referenceFontSizes.insert(describe(widget), widget->font().pointSizeF());
+    }
+
+    QApplication::setFont(withPointSize(startFont, pointSize));
+    for (QWidget *window : windows)
+        QTRY_COMPARE(window->font().pointSizeF(), qreal(pointSize));
+    if (french) {
+        QVERIFY(switchLanguage(mainWindow, "actionEnglish"));
+        QVERIFY(switchLanguage(mainWindow, "actionFrench"));
+    }
+    const qreal scale = std::max(1.0, pointSize / referencePointSize);
+    for (int i = 0; i < windows.size(); ++i) {
+        QWidget *window = windows.at(i);
+        // The size follows the font alone, never the language.
+        const QSize expected(int(std::lround(referenceSizes.at(i).width() * scale)),
+                             int(std::lround(referenceSizes.at(i).height() * scale)));
+        QCOMPARE(window->size(), expected);
+        QStringList found;
+        QTRY_VERIFY2((found = faults(window, pointSize, referenceFontSizes)).isEmpty(),
+                     qPrintable(found.join(QStringLiteral("; "))));
+    }
+}
+
+QTEST_MAIN(tst_FormScaling)
+#include "tst_formscaling.moc"

@@ -200,7 +200,6 @@ void tst_FormScaling::initTestCase()
 {
     startFont = QApplication::font();
     startStyle = QApplication::style()->name();
-    QCOMPARE(startFont.pointSizeF(), referencePointSize);
 }
 
 void tst_FormScaling::cleanup()
@@ -240,6 +239,7 @@ void tst_FormScaling::windowsAtEveryDesktopFont()
     QFETCH(int, pointSize);
 
     QApplication::setStyle(QStyleFactory::create(style));
+    QApplication::setFont(withPointSize(startFont, referencePointSize));
     TestSupport::ScopedWorkingDirectory cwd;
     MainWindow mainWindow;
     const QList<QWidget *> windows = {&mainWindow, mainWindow.findChild<EditModsDialog *>(),

@@ -251,7 +251,11 @@ QStyle *formStyle()
 {
     static QPointer<QStyle> style;
     static QString styleKind;
-    const QString kind = QApplication::style()->name();
+    // The kind of style at the bottom of the application's proxies.
+    const QStyle *application = QApplication::style();
+    while (const auto *proxy = qobject_cast<const QProxyStyle *>(application))
+        application = proxy->baseStyle();
+    const QString kind = application->name();
     if (!style || styleKind != kind) {
         styleKind = kind;
         // A proxy takes ownership of its base.

@@ -4,6 +4,7 @@
 
 #include "aboutdialog.h"
 #include "editmodsdialog.h"
+#include "linebreaks.h"
 #include "mainwindow.h"
 #include "mainwindowtexts.h"
 #include "testsupport.h"
@@ -559,7 +560,8 @@ void tst_Language::launchError()
     QString shownText;
     const TestSupport::NextModal<QMessageBox> handled([&](QMessageBox *box) {
         shownTitle = box->windowTitle();
-        shownText = box->text();
+        // Without the marks where a long path may break.
+        shownText = withoutLineBreaks(box->text());
         box->button(QMessageBox::Ok)->click();
     });
     gameButton->click();

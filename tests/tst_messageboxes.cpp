@@ -120,14 +120,14 @@ void tst_MessageBoxes::wholeTextAtAnyLength()
     if (box == Box::SettingsNotSaved) {
         QVERIFY(QDir::setCurrent(folder));
         QVERIFY(QDir().mkdir(QStringLiteral("settings.ini")));
-        expected = QStringLiteral("The choices of this run could not be saved to %1/settings.ini.")
-                       .arg(folder);
+        expected = QStringLiteral("The choices of this run could not be saved to %1.")
+                       .arg(QDir::toNativeSeparators(folder + QLatin1String("/settings.ini")));
     } else {
         TestSupport::writeFile(folder + QLatin1String("/data/1.txt"));
         cwd.writeSettings({{"gameMainFolder", folder}});
         expected = QStringLiteral("Failed to launch the game, please check the game location\n"
-                                  "Cannot found : %1/Tallowick.exe")
-                       .arg(folder);
+                                  "Cannot found : %1")
+                       .arg(QDir::toNativeSeparators(folder + QLatin1String("/Tallowick.exe")));
     }
 
     MainWindow window;
@@ -175,12 +175,12 @@ void tst_MessageBoxes::wholeTextAtAnyLength()
     for (const QString &end : std::as_const(shown.lineEnds)) {
         // The temporary folder's name holds a hyphen, after which a line may break as well.
         const QChar last = end.back();
-        const bool atBlankOrSeparator =
-            last.isSpace() || last == QLatin1Char('/') || last == QLatin1Char('-');
+        const bool atBlankOrSeparator = last.isSpace() || last == QLatin1Char('/')
+                                        || last == QLatin1Char('\\') || last == QLatin1Char('-');
         QVERIFY2(atBlankOrSeparator || nameLength > 100, qPrintable(end));
     }
     QVERIFY2(!copied.contains(lineBreakMark), qPrintable(copied));
-    QVERIFY2(copied.contains(folder), qPrintable(copied));
+    QVERIFY2(copied.contains(QDir::toNativeSeparators(folder)), qPrintable(copied));
 }
 
 void tst_MessageBoxes::breaksOnlyWordsTooWide_data()

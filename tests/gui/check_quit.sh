@@ -3,8 +3,10 @@
 # through "Launcher" > "Quit", each time started with arguments it does not know. Each run must end
 # with exit code 0; the first must leave a complete "settings.ini" in its working directory.
 #
-# Usage: tools/with-display tests/gui/check_quit.sh <launcher program>
+# Usage: tools/with-display tests/gui/check_quit.sh [RUNNER...] <launcher program>
 # (on an X server of its own: there is no window manager, and the keys go to the focused window).
+# RUNNER, when given, starts the program (a Windows build's under wine); the platform plugin is
+# xcb unless CHECK_QUIT_PLATFORM names another.
 # Exit code 0 when both runs pass, 1 on a failure, 77 (skipped) without xdotool.
 # Every wait is for something to happen; the caller's time limit ends a run that hangs.
 
@@ -14,7 +16,10 @@ if ! command -v xdotool >/dev/null 2>&1; then
     echo "SKIP: xdotool is not installed"
     exit 77
 fi
-launcher=$(readlink -f "${1:?usage: tools/with-display check_quit.sh <launcher program>}")
+[ $# -gt 0 ] || { echo "usage: tools/with-display check_quit.sh [RUNNER...] <launcher program>"; exit 1; }
+launcher=$(readlink -f "${*: -1}")
+runner=("${@:1:$#-1}")
+platform=${CHECK_QUIT_PLATFORM:-xcb}
 [ -n "${DISPLAY:-}" ] || { echo "FAIL: no DISPLAY; run this under tools/with-display"; exit 1; }
 
 work=$(mktemp -d)
@@ -41,7 +46,7 @@ fail() {
 start_launcher() {
     folder="$work/$1"
     mkdir "$folder"
-    (cd "$folder" && exec env QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8 "$launcher" \
+    (cd "$folder" && exec env QT_QPA_PLATFORM="$platform" LC_ALL=C.UTF-8 "${runner[@]}" "$launcher" \
         --no-such-option -x 42 "two words" ./nothing.txt) >"$folder/launcher.log" 2>&1 &
     launcher_pid=$!
     window=
@@ -71,7 +76,7 @@ xdotool windowfocus --sync "$window" || fail "ctrl-q: could not focus the window
 xdotool key ctrl+q || fail "ctrl-q: xdotool could not send the key"
 expect_exit_zero ctrl-q
 [ -f "$folder/settings.ini" ] || fail "ctrl-q: no settings.ini after quitting"
-keys=$(awk '/^\[/ { inside = ($0 == "[Settings]") } inside && /^[^[;#][^=]*=/ { n++ }
+keys=$(awk '{ sub(/\r$/, "") } /^\[/ { inside = ($0 == "[Settings]") } inside && /^[^[;#][^=]*=/ { n++ }
             END { print n + 0 }' "$folder/settings.ini")
 [ "$keys" -eq 21 ] || fail "ctrl-q: settings.ini holds $keys keys in [Settings], not 21"
 echo "PASS: ctrl-q leaves settings.ini with 21 keys"

@@ -10,12 +10,18 @@ include(GNUInstallDirs)
 # builder chose another one.
 if("$CACHE{CMAKE_INSTALL_DOCDIR}" STREQUAL "")
     set(CMAKE_INSTALL_DOCDIR "${CMAKE_INSTALL_DATAROOTDIR}/doc/tallowick-launcher")
+    # On Windows the program is a folder of its own, with its documents beside it.
+    if(WIN32)
+        set(CMAKE_INSTALL_DOCDIR .)
+    endif()
 endif()
 
 # The programs go where the system keeps games: games/ on Linux (on the PATH of every user on
 # Debian and Ubuntu), bin/ elsewhere.
 if(UNIX AND NOT APPLE)
     set(launcher_default_bindir games)
+elseif(WIN32)
+    set(launcher_default_bindir .)
 else()
     set(launcher_default_bindir ${CMAKE_INSTALL_BINDIR})
 endif()
@@ -130,6 +136,10 @@ if(APPLE)
         MACOSX_BUNDLE_BUNDLE_VERSION ${PROJECT_VERSION}
         MACOSX_BUNDLE_SHORT_VERSION_STRING ${PROJECT_VERSION}
         MACOSX_BUNDLE_COPYRIGHT "Copyright (c) 2026 The Tallowick developers")
+endif()
+
+if(WIN32)
+    include(${CMAKE_CURRENT_LIST_DIR}/WindowsDeploy.cmake)
 endif()
 
 include(${CMAKE_CURRENT_LIST_DIR}/Packaging.cmake)

@@ -5,7 +5,6 @@
 #include <QCheckBox>
 #include <QFontMetricsF>
 #include <QGroupBox>
-#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -221,30 +220,34 @@ private:
     Mend mendFor(const QSpinBox *spinBox, const QStyleOptionSpinBox *option) const
     {
         const int needed = fieldWidthNeeded(spinBox);
-        Mend &mend = mends[spinBox];
-        if (mend.needed == needed && mend.size == option->rect.size() && mend.frame == option->frame
-            && mend.buttonSymbols == option->buttonSymbols && mend.direction == option->direction)
-            return mend;
-        mend = {option->rect.size(),
-                option->frame,
-                option->buttonSymbols,
-                option->direction,
-                needed,
-                0,
-                true};
+        for (const Mend &mend : std::as_const(mends)) {
+            if (mend.needed == needed && mend.size == option->rect.size()
+                && mend.frame == option->frame && mend.buttonSymbols == option->buttonSymbols
+                && mend.direction == option->direction)
+                return mend;
+        }
+        Mend mend{option->rect.size(),
+                  option->frame,
+                  option->buttonSymbols,
+                  option->direction,
+                  needed,
+                  0,
+                  true};
         const QRect field =
             QProxyStyle::subControlRect(CC_SpinBox, option, SC_SpinBoxEditField, spinBox);
         const QRect up = QProxyStyle::subControlRect(CC_SpinBox, option, SC_SpinBoxUp, spinBox);
         if (!up.isEmpty())
             mend.give = std::min(needed - field.width(), up.width() - narrowestSpinBoxButton);
         mend.buttonsRight = up.center().x() > field.center().x();
+        if (mends.size() > 64)
+            mends.clear();
+        mends.append(mend);
         return mend;
     }
 
+    // Both kept for spin boxes alike: same values and font, same size, frame and buttons.
     mutable QList<Needed> measured;
-    // By spin box; an entry left by a spin box that is gone is only reused, by one that takes its
-    // address, once its size and values have been checked.
-    mutable QHash<const QSpinBox *, Mend> mends;
+    mutable QList<Mend> mends;
 };
 
 QStyle *formStyle()

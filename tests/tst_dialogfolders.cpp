@@ -90,6 +90,10 @@ void tst_DialogFolders::firstFolder()
     QFETCH(Dialog, dialog);
     QFETCH(bool, fromDesktop);
     QFETCH(bool, chosen);
+#ifdef Q_OS_WIN
+    if (fromDesktop)
+        QSKIP("Windows has no desktop menu wrapper that starts the launcher in a settings folder");
+#endif
 
     TestSupport::ScopedWorkingDirectory root;
     const QString home = root.filePath(QStringLiteral("home"));
@@ -159,6 +163,9 @@ void tst_DialogFolders::rule_data()
     QTest::addColumn<QString>("start");
     QTest::addColumn<QString>("working");  // below the test's folder
     QTest::addColumn<QString>("expected"); // "~" for the home folder
+#ifdef Q_OS_WIN
+    QSKIP("Windows has no desktop menu wrapper that starts the launcher in a settings folder");
+#endif
 
     const QString settings = QStringLiteral("home/.config/tallowick-launcher");
     QTest::newRow("nothing chosen in the settings folder") << ""

@@ -68,8 +68,8 @@ CommandLineExcess posixCommandLineExcess(const QByteArray &program,
 
 qint64 posixWholeLimit()
 {
-    constexpr qint64 kernelCap = 6 * 1024 * 1024; // three quarters of the default 8 MiB stack
 #ifdef Q_OS_UNIX
+    constexpr qint64 kernelCap = 6 * 1024 * 1024; // three quarters of the default 8 MiB stack
     const long systemLimit = ::sysconf(_SC_ARG_MAX);
     if (systemLimit > 0)
         return std::min<qint64>(systemLimit, kernelCap);

@@ -7,6 +7,10 @@
 #include "mainwindow.h"
 #include "testsupport.h"
 
+#ifdef Q_OS_WIN
+#include <qt_windows.h>
+#endif
+
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QClipboard>
@@ -43,6 +47,15 @@ QStringList formState(const QWidget *window)
     }
     return state;
 }
+
+#ifdef Q_OS_WIN
+// Whether this runs under wine rather than on Windows itself.
+bool underWine()
+{
+    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    return ntdll && GetProcAddress(ntdll, "wine_get_version");
+}
+#endif
 
 QByteArray fileContents(const QString &path)
 {
@@ -114,9 +127,27 @@ void tst_CommandLine::scriptAndCopyStartWhatAClickStarts_data()
     QTest::addColumn<QString>("levelName");
     QTest::addColumn<bool>("game");
 
+    const QString whole;
+#ifdef Q_OS_WIN
+    // Names that Windows can hold, with what cmd.exe reads in a line or a batch file; the game main
+    // folder holds them too. Not a variable's name between two "%": cmd.exe expands those in a
+    // line typed or pasted at its prompt, and no escape keeps them inside double quotes.
+    const QString folder = QStringLiteral("game 'main' & co (x86) 100% !x! ^ ;");
+    QTest::newRow("blanks") << folder << whole << "my level 1.txt" << true;
+    QTest::newRow("single quotes and parentheses")
+        << folder << whole << "it's 'quoted' (1).txt" << true;
+    QTest::newRow("percent signs, exclamation marks and carets")
+        << folder << whole << "50% %x !x! ^caret^.txt" << true;
+    QTest::newRow("separators") << folder << whole << "a;b&c,d=e ~[x].txt" << true;
+    QTest::newRow("non-ASCII") << folder << whole << "niveau été – 日本.txt" << true;
+    QTest::newRow("leading dashes") << folder << whole << "--help -x.txt" << true;
+    QTest::newRow("the level editor") << folder << whole << "editor level.txt" << false;
+    QTest::newRow("a folder stored with backslashes and a trailing one") << "game"
+                                                                         << "game\\"
+                                                                         << "data\\1.txt" << true;
+#else
     // The first rows' game main folder holds awkward characters too.
     const QString folder = QStringLiteral("game 'main' \"folder\" $HOME `id` \\ ;* é");
-    const QString whole;
     QTest::newRow("blanks") << folder << whole << "my level 1.txt" << true;
     QTest::newRow("single and double quotes") << folder << whole << "it's \"quoted\".txt" << true;
     QTest::newRow("dollar signs and backticks")
@@ -128,6 +159,7 @@ void tst_CommandLine::scriptAndCopyStartWhatAClickStarts_data()
     QTest::newRow("non-ASCII") << folder << whole << "niveau été – 日本.txt" << true;
     QTest::newRow("leading dashes") << folder << whole << "--help -x.txt" << true;
     QTest::newRow("the level editor") << folder << whole << "editor level.txt" << false;
+#endif
     QTest::newRow("an empty game main folder stands for the working directory")
         << QString() << QStringLiteral("") << "data 1.txt" << true;
     // A folder stored relative lies below the launcher's working directory, wherever the game, the
@@ -148,9 +180,6 @@ void tst_CommandLine::scriptAndCopyStartWhatAClickStarts_data()
 
 void tst_CommandLine::scriptAndCopyStartWhatAClickStarts()
 {
-#ifdef Q_OS_WIN
-    QSKIP("the scripts of this system are batch files");
-#endif
     QFETCH(QString, folderName);
     QFETCH(QString, storedFolder);
     QFETCH(QString, levelName);
@@ -206,33 +235,63 @@ void tst_CommandLine::scriptAndCopyStartWhatAClickStarts()
                 .contains(QJsonValue(QStringLiteral("-level=") + levelName)));
 
     // The script, started from elsewhere, finds its way into the game main folder itself.
+#ifdef Q_OS_WIN
+    const QString script = cwd.filePath(QStringLiteral("run game.cmd"));
+#else
     const QString script = cwd.filePath(QStringLiteral("run game.sh"));
+#endif
     const auto answered = TestSupport::answerNextFileDialog(script);
     QCOMPARE(TestSupport::chooseFromContextMenu(button, saveText).size(), 2);
     QVERIFY(answered.handled());
-    QVERIFY(QFileInfo(script).isExecutable());
     QTemporaryDir elsewhere;
     QProcess runScript;
     runScript.setWorkingDirectory(elsewhere.path());
-    runScript.start(script, {});
-    QVERIFY(runScript.waitForFinished());
-    QCOMPARE(runScript.exitCode(), 0);
+#ifdef Q_OS_WIN
+    // wine's cmd.exe, without a console, reads a batch file in the OEM code page whatever chcp
+    // says, so a script with non-ASCII text (which switches to UTF-8) runs on Windows only.
+    const bool scriptRuns = !(underWine() && fileContents(script).contains("chcp 65001"));
+    // As cmd.exe runs a batch file: its path in quotes after /c.
+    runScript.setProgram(QStringLiteral("cmd"));
+    runScript.setNativeArguments(QStringLiteral("/c \"%1\"").arg(QDir::toNativeSeparators(script)));
+#else
+    const bool scriptRuns = true;
+    QVERIFY(QFileInfo(script).isExecutable());
+    runScript.setProgram(script);
+#endif
+    if (scriptRuns) {
+        runScript.start();
+        QVERIFY(runScript.waitForFinished());
+        QCOMPARE(runScript.exitCode(), 0);
+    }
 
     // The copied line, pasted into a shell started elsewhere, finds its way there too.
+    const int expectedStarts = scriptRuns ? 3 : 2;
     QGuiApplication::clipboard()->clear();
     TestSupport::chooseFromContextMenu(button, copyText);
     QProcess runLine;
     runLine.setWorkingDirectory(elsewhere.path());
+#ifdef Q_OS_WIN
+    // cmd.exe reads the line after /c as it reads a pasted one.
+    runLine.setProgram(QStringLiteral("cmd"));
+    runLine.setNativeArguments(QStringLiteral("/c ") + QGuiApplication::clipboard()->text());
+    runLine.start();
+#else
     runLine.start(QStringLiteral("sh"),
                   {QStringLiteral("-c"), QGuiApplication::clipboard()->text()});
+#endif
     QVERIFY(runLine.waitForFinished());
     QCOMPARE(runLine.exitCode(), 0);
 
-    const QList<QJsonObject> starts = fakeGame.waitForStarts(3);
-    QCOMPARE(starts.size(), 3);
-    QCOMPARE(starts.at(0), clicked.first());
-    QCOMPARE(starts.at(1), clicked.first());
-    QCOMPARE(starts.at(2), clicked.first());
+    // The same program, folder and arguments; the raw command line that the Windows stand-in
+    // records is each starter's own quoting of them.
+    const auto started = [](QJsonObject start) {
+        start.remove(QStringLiteral("commandLine"));
+        return start;
+    };
+    const QList<QJsonObject> starts = fakeGame.waitForStarts(expectedStarts);
+    QCOMPARE(starts.size(), expectedStarts);
+    for (const QJsonObject &start : starts)
+        QCOMPARE(started(start), started(clicked.first()));
 
     QCOMPARE(formState(&window), formBefore);
     QCOMPARE(window.findChild<EditModsDialog *>()->modsList, modsBefore);
@@ -244,6 +303,9 @@ void tst_CommandLine::scriptAndCopyStartWhatAClickStarts()
                  .value(QStringLiteral("Settings/gameMainFolder"))
                  .toString(),
              storedFolder);
+    if (!scriptRuns)
+        QSKIP("wine's cmd.exe cannot read a batch file as UTF-8: the script of this row was saved, "
+              "not run");
 }
 
 void tst_CommandLine::aFailedSaveIsReported()

@@ -201,7 +201,9 @@ void tst_ShellQuote::batchScript_data()
         << "-level=a&b.txt"
         << "@echo off\r\n"
            "setlocal DisableDelayedExpansion\r\n"
-           "cd /d \"C:\\Games\\R&D 100%%\" || exit /b 1\r\n"
+           "(call )\r\n"
+           "cd /d \"C:\\Games\\R&D 100%%\"\r\n"
+           "if errorlevel 1 exit /b 1\r\n"
            "\"C:\\Games\\R&D 100%%\\Tallowick.exe\" -LE -level=a^&b.txt\r\n";
     QTest::newRow("non-ASCII switches the console to UTF-8")
         << "D:/Jeux"
@@ -209,7 +211,9 @@ void tst_ShellQuote::batchScript_data()
         << "@echo off\r\n"
            "chcp 65001 >nul\r\n"
            "setlocal DisableDelayedExpansion\r\n"
-           "cd /d \"D:\\Jeux\" || exit /b 1\r\n"
+           "(call )\r\n"
+           "cd /d \"D:\\Jeux\"\r\n"
+           "if errorlevel 1 exit /b 1\r\n"
            "D:\\Jeux\\Tallowick.exe -LE -level=été.txt\r\n";
     QTest::newRow("a line break in an argument gives no script") << "D:/Jeux"
                                                                  << "-level=a\nb" << QString();

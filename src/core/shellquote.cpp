@@ -150,8 +150,11 @@ QString batchScript(const QString &workingDirectory, const QString &program,
     if (changeDirectory.isNull() || run.isNull())
         return QString();
 
-    const QString body = QLatin1String("setlocal DisableDelayedExpansion\r\n") + changeDirectory
-                         + QLatin1String(" || exit /b 1\r\n") + run + QLatin1String("\r\n");
+    // The change of folder is checked by its error level, which "(call )" clears first: wine's cmd
+    // runs both the "&&" and the "||" branch after a "cd /d".
+    const QString body = QLatin1String("setlocal DisableDelayedExpansion\r\n(call )\r\n")
+                         + changeDirectory + QLatin1String("\r\nif errorlevel 1 exit /b 1\r\n")
+                         + run + QLatin1String("\r\n");
     const bool ascii =
         std::all_of(body.cbegin(), body.cend(), [](QChar c) { return c.unicode() < 0x80; });
     return QLatin1String("@echo off\r\n")

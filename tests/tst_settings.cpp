@@ -294,6 +294,8 @@ private slots:
     void quitShortcutSavesLikeClose();
     void generatedFiles_data();
     void generatedFiles();
+    void handWrittenLines_data();
+    void handWrittenLines();
 };
 
 void tst_Settings::firstRun_data()
@@ -713,4 +715,93 @@ void tst_Settings::generatedFiles()
 }
 
 QTEST_MAIN(tst_Settings)
+void tst_Settings::handWrittenLines_data()
+{
+    QTest::addColumn<QByteArray>("contents"); // null: written by the launcher's own writer
+    QTest::addColumn<QStringList>("told");    // the warning's lines; empty: no warning
+
+    const auto line = [](int number, const char *key, const QString &readAs, const char *cause) {
+        return QStringLiteral("Line %1, %2: read as \"%3\" (%4).")
+            .arg(QString::number(number), QLatin1String(key), readAs, QLatin1String(cause));
+    };
+    const char *comment = "the text after an unquoted \";\" is taken as a comment";
+    const char *backslash = "a backslash starts an escape sequence";
+    QTest::newRow("an unquoted \";\" cuts the mods list")
+        << QByteArray("[Settings]\nmods=modA;modB\n")
+        << QStringList{line(2, "mods", "modA", comment)};
+    QTest::newRow("backslashes in a Windows path are escapes")
+        << QByteArray("[Settings]\nlevelX=7\nlesFile=C:\\Games\\les.xml\n")
+        << QStringList{line(3, "lesFile", "C:ameses.xml", backslash)};
+    QTest::newRow("a Latin-1 byte is lost")
+        << QByteArray("[Settings]\nlevelFile=caf\xe9.txt\n")
+        << QStringList{line(2, "levelFile", QStringLiteral("caf\ufffd.txt"),
+                            "bytes that are not UTF-8 are lost")};
+    QTest::newRow("every such line is told, in order")
+        << QByteArray("[Settings]\r\nmods=a;b\r\n; a note\r\ngameMainFolder=D:\\T\r\n")
+        << QStringList{line(2, "mods", "a", comment), line(4, "gameMainFolder", "D:", backslash)};
+    QTest::newRow("quoted values, comment lines and other sections are read as written")
+        << QByteArray("; note\n[Other]\nx=a;b\n[Settings]\n# note\nmods=\"a;b\"\nlevelFile=a#b\n")
+        << QStringList();
+    QTest::newRow("a file the launcher wrote, with quotes, backslashes and line breaks")
+        << QByteArray() << QStringList();
+}
+
+// A hand-written file whose lines the reader would cut or change: one warning when the window
+// opens, naming each line, its key and what was read, and the file as it was kept beside it as
+// settings.ini.bak before the close rewrites it. A file the launcher wrote is never told about.
+void tst_Settings::handWrittenLines()
+{
+    QFETCH(QByteArray, contents);
+    QFETCH(QStringList, told);
+    TestSupport::ScopedWorkingDirectory workingDirectory;
+    if (contents.isNull()) {
+        workingDirectory.writeSettings(
+            {{"mods", "a;b\\c;\"d\""},
+             {"lesFile", "C:\\Games\\les.xml"},
+             {"levelFile", QStringLiteral("two\nlines\t\u00e9\\x41.txt")},
+             {"gameMainFolder", "semi;colon\\"}});
+        QFile written(workingDirectory.settingsFile());
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        contents = written.readAll();
+    } else {
+        workingDirectory.writeSettingsText(contents);
+    }
+
+    QString title;
+    QString text;
+    QString lines;
+    const TestSupport::NextModal<QMessageBox> warning([&](QMessageBox *box) {
+        title = box->windowTitle();
+        text = withoutLineBreaks(box->text());
+        lines = withoutLineBreaks(box->informativeText());
+        box->button(QMessageBox::Ok)->click();
+    });
+    {
+        MainWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        // The warning is posted when the window shows.
+        QCoreApplication::sendPostedEvents();
+        if (!told.isEmpty())
+            QTRY_VERIFY(warning.handled());
+        QVERIFY(window.close());
+    }
+    const QString bak = workingDirectory.settingsFile() + QLatin1String(".bak");
+    if (told.isEmpty()) {
+        QVERIFY(warning.noDialogAppeared());
+        QVERIFY(!QFile::exists(bak));
+        return;
+    }
+    QCOMPARE(title, QStringLiteral("Settings written by hand"));
+    QCOMPARE(text, QStringLiteral("Some lines of %1 do not read as they were written, and the "
+                                  "launcher uses them as read. Before its first save it keeps the "
+                                  "file as it is now as %1.bak.")
+                       .arg(QDir::toNativeSeparators(workingDirectory.settingsFile())));
+    QCOMPARE(lines.split(QLatin1Char('\n')), told);
+    QFile kept(bak);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), contents);
+    QVERIFY(written().contains(QStringLiteral("levelX")));
+}
+
 #include "tst_settings.moc"

@@ -397,5 +397,33 @@
         <source>the command line is too long for the system: %1 bytes, where it can hold at most %2.</source>
         <translation>la ligne de commande est trop longue pour le système : %1 octets, alors qu&apos;elle en contient au plus %2.</translation>
     </message>
+    <message>
+        <source>Its copy %1 could not be made, and it was left as it is.</source>
+        <translation>Sa copie %1 n&apos;a pas pu être faite ; il a été laissé tel quel.</translation>
+    </message>
+    <message>
+        <source>the text after an unquoted &quot;;&quot; is taken as a comment</source>
+        <translation>le texte après un « ; » hors guillemets est lu comme un commentaire</translation>
+    </message>
+    <message>
+        <source>a backslash starts an escape sequence</source>
+        <translation>une barre oblique inverse commence une séquence d&apos;échappement</translation>
+    </message>
+    <message>
+        <source>bytes that are not UTF-8 are lost</source>
+        <translation>les octets qui ne sont pas de l&apos;UTF-8 sont perdus</translation>
+    </message>
+    <message>
+        <source>Line %1, %2: read as &quot;%3&quot; (%4).</source>
+        <translation>Ligne %1, %2 : lu comme « %3 » (%4).</translation>
+    </message>
+    <message>
+        <source>Settings written by hand</source>
+        <translation>Réglages écrits à la main</translation>
+    </message>
+    <message>
+        <source>Some lines of %1 do not read as they were written, and the launcher uses them as read. Before its first save it keeps the file as it is now as %2.</source>
+        <translation>Certaines lignes de %1 ne se lisent pas comme elles ont été écrites, et le lanceur les utilise telles qu&apos;elles sont lues. Avant sa première sauvegarde, il garde le fichier tel qu&apos;il est maintenant sous le nom %2.</translation>
+    </message>
 </context>
 </TS>

@@ -127,6 +127,7 @@ enum class SettingsSaveFailure {
     ReadOnlyFile,   // the file does not let this user write it
     ReadOnlyFolder, // its folder does not let this user make the lock, the new file or the rename
     NotWritten,     // the file does not read back as written (a full disk, among others)
+    BackupNotMade,  // the copy of a hand-written file could not be made, so it was left alone
 };
 
 // How long a save waits at most for another program's lock on the settings file. A launcher

@@ -110,6 +110,16 @@ void MainWindow::closeEvent(QCloseEvent *event)
     QWidget::closeEvent(event);
 }
 
+void MainWindow::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    // Once the window is there, so that the warning shows over it.
+    if (!handWrittenLines.isEmpty() && !handWrittenWarned) {
+        handWrittenWarned = true;
+        QMetaObject::invokeMethod(this, &MainWindow::warnHandWrittenLines, Qt::QueuedConnection);
+    }
+}
+
 void MainWindow::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);

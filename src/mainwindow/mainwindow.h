@@ -16,6 +16,7 @@
 // context menu) and mainwindow_language.cpp.
 
 #include "gamefolder.h"
+#include "handwrittensettings.h"
 
 #include <QMainWindow>
 #include <QSettings>
@@ -57,6 +58,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void changeEvent(QEvent *event) override;
 
 private slots:
@@ -82,6 +84,8 @@ private:
     void loadCheckBoxAndSpinBoxes(bool checked, QCheckBox *checkBox, QSpinBox *spinBox, int value,
                                   QSpinBox *secondSpinBox = nullptr, int secondValue = 0);
     void warnSettingsNotSaved(SettingsSaveFailure failure);
+    void warnHandWrittenLines();
+    bool keepHandWrittenFile();
     QString saveFailureReason(SettingsSaveFailure failure) const;
 
     void setLanguage(const QString &code);
@@ -120,6 +124,11 @@ private:
     AboutDialog *aboutDialog;
     // The toolkit's own texts (standard buttons and dialogs) in the language in effect.
     QTranslator qtTranslator;
+    // The lines of a hand-written "settings.ini" that do not read as written, and the file as it
+    // was, kept beside it as "settings.ini.bak" before the first save overwrites it.
+    QList<ChangedLine> handWrittenLines;
+    QByteArray settingsAsFound;
+    bool handWrittenWarned = false;
     bool closingOnRequest = false;
     bool unsavedOnRequest = false;
 };

@@ -5,12 +5,15 @@
 #include "ui_mainwindow.h"
 
 #include "editmodsdialog.h"
+#include "handwrittensettings.h"
 #include "messagetexts.h"
 #include "settingsfile.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QMessageBox>
+#include <QSaveFile>
 
 #include <cstdio>
 
@@ -18,6 +21,20 @@
 void MainWindow::loadSettings()
 {
     const SettingsValues values = readSettings(settings);
+
+    // A file written by hand may hold lines that do not read as they were written: the window
+    // opens with a warning, and the file as it was is kept before a save rewrites it.
+    if (settingsFileUsable) {
+        QFile file(settingsPath);
+        if (file.open(QIODevice::ReadOnly)) {
+            const QByteArray contents = file.readAll();
+            handWrittenLines = changedByReading(contents, [this](const QString &key) {
+                return readText(cutAtNul(settings.value(settingsGroup() + QLatin1Char('/') + key)));
+            });
+            if (!handWrittenLines.isEmpty())
+                settingsAsFound = contents;
+        }
+    }
 
     if (values.language == QLatin1String("fr"))
         ui->actionFrench->setChecked(true);
@@ -109,8 +126,10 @@ void MainWindow::saveSettings()
     const SettingsValues values = formValues();
     // Written now rather than when the window is destroyed, so that a failure can still be told.
     // A path that was not a regular file at the start was never opened, and is not written now.
-    const SettingsSaveFailure failure = settingsFileUsable ? saveSettingsFile(settings, values)
-                                                           : SettingsSaveFailure::NotRegularFile;
+    SettingsSaveFailure failure = SettingsSaveFailure::NotRegularFile;
+    if (settingsFileUsable)
+        failure = keepHandWrittenFile() ? saveSettingsFile(settings, values)
+                                        : SettingsSaveFailure::BackupNotMade;
     if (failure != SettingsSaveFailure::None)
         warnSettingsNotSaved(failure);
 }
@@ -132,8 +151,56 @@ QString MainWindow::saveFailureReason(SettingsSaveFailure failure) const
         return tr("Its folder is read-only.");
     case SettingsSaveFailure::NotWritten:
         return tr("It could not be written in full (is the disk full?).");
+    case SettingsSaveFailure::BackupNotMade:
+        return tr("Its copy %1 could not be made, and it was left as it is.")
+            .arg(QDir::toNativeSeparators(settingsPath + QLatin1String(".bak")));
     }
     return QString();
+}
+
+bool MainWindow::keepHandWrittenFile()
+{
+    if (settingsAsFound.isEmpty())
+        return true;
+    QSaveFile backup(settingsPath + QLatin1String(".bak"));
+    if (!backup.open(QIODevice::WriteOnly)
+        || backup.write(settingsAsFound) != settingsAsFound.size() || !backup.commit())
+        return false;
+    settingsAsFound.clear();
+    return true;
+}
+
+void MainWindow::warnHandWrittenLines()
+{
+    QStringList lines;
+    for (const ChangedLine &line : std::as_const(handWrittenLines)) {
+        QString cause;
+        switch (line.cause) {
+        case ChangedLine::Cause::Comment:
+            cause = tr("the text after an unquoted \";\" is taken as a comment");
+            break;
+        case ChangedLine::Cause::Backslash:
+            cause = tr("a backslash starts an escape sequence");
+            break;
+        case ChangedLine::Cause::NotUtf8:
+            cause = tr("bytes that are not UTF-8 are lost");
+            break;
+        }
+        lines.append(tr("Line %1, %2: read as \"%3\" (%4).")
+                         .arg(QString::number(line.number), line.key, line.readAs, cause));
+    }
+    auto *box = new QMessageBox(QMessageBox::Warning, tr("Settings written by hand"), QString(),
+                                QMessageBox::Ok, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setTextFormat(Qt::PlainText);
+    setMessageTexts(box,
+                    tr("Some lines of %1 do not read as they were written, and the launcher uses "
+                       "them as read. Before its first save it keeps the file as it is now as %2.")
+                        .arg(QDir::toNativeSeparators(settingsPath),
+                             QDir::toNativeSeparators(settingsPath + QLatin1String(".bak"))),
+                    lines.join(QLatin1Char('\n')));
+    // Not waited for: the window is usable behind it once it is answered.
+    box->open();
 }
 
 void MainWindow::warnSettingsNotSaved(SettingsSaveFailure failure)

@@ -17,9 +17,9 @@ QString systemName(const QString &folder)
 QString perUserSettingsFolder(const QString &xdgConfigHome, const QString &home)
 {
     const QLatin1String name("/tallowick-launcher");
-    if (xdgConfigHome.startsWith(QLatin1Char('/')))
+    if (!xdgConfigHome.isEmpty() && QDir::isAbsolutePath(xdgConfigHome))
         return xdgConfigHome + name;
-    if (home.startsWith(QLatin1Char('/')))
+    if (!home.isEmpty() && QDir::isAbsolutePath(home))
         return home + QLatin1String("/.config") + name;
     return QString();
 }

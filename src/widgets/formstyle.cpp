@@ -77,7 +77,7 @@ QRegion controlsInk(const QWidget *groupBox, const QWidget *parent, QPoint offse
 }
 
 // A spin box's buttons are never made narrower than this.
-constexpr int narrowestSpinBoxButton = 8;
+constexpr int narrowestSpinBoxButton = 6;
 
 QString textOfValue(const QSpinBox *spinBox, int value)
 {

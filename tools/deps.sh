@@ -18,6 +18,15 @@ LAUNCHER_TEST_PACKAGES=(
     locales
     wine wine64 gcc-mingw-w64-x86-64-posix
 )
+# Packages for the Windows build made on Debian (tools/build-windows and the test command's wine
+# stage): the MinGW-w64 compilers, wine to run the result, and the tools that unpack the toolkit's
+# Windows kit and pack the zip.
+LAUNCHER_WINDOWS_PACKAGES=(
+    cmake ninja-build qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
+    qt6-translations-l10n
+    g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+    wine wine64 zstd zip unzip fonts-dejavu-core xvfb xauth xdotool
+)
 # System locales that the tests run under besides C (the toolkit's texts must follow the chosen
 # language whatever the system's).
 LAUNCHER_TEST_LOCALES=(fr_FR.UTF-8)

@@ -1,6 +1,6 @@
 # Sourced by the scripts that build for Windows (tools/build-windows, the wine stage of
-# tools/run-tests): the packages of a cross build on Debian and the toolkit built for 64-bit Windows
-# with MinGW-w64, which Debian does not package.
+# tools/run-tests) after tools/deps.sh, whose LAUNCHER_WINDOWS_PACKAGES they install: the toolkit
+# built for 64-bit Windows with MinGW-w64, which Debian does not package.
 #
 # The kit is qtbase 6.4.2 built from Debian's own source with Debian's MinGW-w64 compilers, at
 # /opt/qt6.4.2-mingw-w64 (the paths inside it are absolute). When it is not there yet it is
@@ -9,15 +9,9 @@
 # without the archive it is built from Debian's qtbase source the same way (about 6 minutes on 10
 # cores). Writing to /opt goes through sudo when not root.
 # shellcheck shell=bash
-# The package list is read by the scripts that source this file.
+# The kit's place is read by the scripts that source this file.
 # shellcheck disable=SC2034
 
-LAUNCHER_WINDOWS_PACKAGES=(
-    cmake ninja-build qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
-    qt6-translations-l10n
-    g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
-    wine wine64 zstd zip unzip fonts-dejavu-core
-)
 LAUNCHER_WINDOWS_KIT=/opt/qt6.4.2-mingw-w64
 launcher_windows_kit_archive=qt6.4.2-mingw-w64.tar.zst
 launcher_windows_kit_sha256=f7fb41e241af1b38977b80c774dc196b875ebce5e96634a77635a81e6591967d

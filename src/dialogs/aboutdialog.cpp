@@ -27,10 +27,7 @@ void AboutDialog::changeEvent(QEvent *event)
         ui->retranslateUi(this);
         updateText();
     }
-    if (event->type() == QEvent::FontChange)
-        scaleForm(this);
-    if (event->type() == QEvent::LanguageChange || event->type() == QEvent::FontChange)
-        refitTexts(this);
+    followFormChange(this, event);
 }
 
 void AboutDialog::updateText()

@@ -105,10 +105,7 @@ void EditModsDialog::changeEvent(QEvent *event)
     QDialog::changeEvent(event);
     if (event->type() == QEvent::LanguageChange)
         ui->retranslateUi(this);
-    if (event->type() == QEvent::FontChange)
-        scaleForm(this);
-    if (event->type() == QEvent::LanguageChange || event->type() == QEvent::FontChange)
-        refitTexts(this);
+    followFormChange(this, event);
 }
 
 void EditModsDialog::on_addButton_clicked()

@@ -125,10 +125,7 @@ void MainWindow::changeEvent(QEvent *event)
     QWidget::changeEvent(event);
     if (event->type() == QEvent::LanguageChange)
         ui->retranslateUi(this);
-    if (event->type() == QEvent::FontChange)
-        scaleForm(this);
-    if (event->type() == QEvent::LanguageChange || event->type() == QEvent::FontChange)
-        refitTexts(this);
+    followFormChange(this, event);
 }
 
 void MainWindow::on_actionAbout_triggered()

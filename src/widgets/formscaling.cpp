@@ -1,9 +1,11 @@
 #include "formscaling.h"
 
 #include "formstyle.h"
+#include "textfitting.h"
 
 #include <QAbstractButton>
 #include <QBoxLayout>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLayout>
@@ -178,4 +180,12 @@ void scaleForm(QWidget *window)
             && widget->window() == window)
             useFormStyle(widget);
     }
+}
+
+void followFormChange(QWidget *window, const QEvent *event)
+{
+    if (event->type() == QEvent::FontChange)
+        scaleForm(window);
+    if (event->type() == QEvent::LanguageChange || event->type() == QEvent::FontChange)
+        refitTexts(window);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+class QEvent;
 class QFont;
 class QWidget;
 
@@ -23,3 +24,8 @@ void scaleForm(QWidget *window);
 // The factor by which a form drawn for the reference font grows at `font` on `widget`'s screen: 1
 // at the reference font and below.
 double formScale(const QFont &font, const QWidget *widget);
+
+// What a window's changeEvent() does once its base class has seen the event and, for a language
+// change, once the window has set its texts again: at a font change it draws its form for the new
+// font, and at either change it fits its texts again (textfitting.h).
+void followFormChange(QWidget *window, const QEvent *event);

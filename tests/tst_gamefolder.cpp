@@ -1,5 +1,7 @@
 #include "gamefolder.h"
 
+#include "systempaths.h"
+
 #include <QTest>
 
 class tst_GameFolder : public QObject
@@ -21,16 +23,7 @@ private slots:
 
 namespace {
 
-// An absolute path of this system: on Windows one on the drive C:, where a path that starts with
-// "/" lies on the drive of the working directory.
-QString p(const char *path)
-{
-#ifdef Q_OS_WIN
-    return QLatin1String("C:") + QString::fromUtf8(path);
-#else
-    return QString::fromUtf8(path);
-#endif
-}
+constexpr auto p = &TestSupport::systemPath;
 
 const QString launcherFolder = p("/home/me");
 

@@ -2,6 +2,7 @@
 
 #include "gamefolder.h"
 #include "settingsfile.h"
+#include "systempaths.h"
 
 #include <QTest>
 
@@ -150,16 +151,7 @@ void tst_LaunchCommand::arguments()
 
 namespace {
 
-// An absolute path of this system: on Windows one on the drive C:, where a path that starts with
-// "/" lies on the drive of the working directory.
-QString p(const char *path)
-{
-#ifdef Q_OS_WIN
-    return QLatin1String("C:") + QString::fromUtf8(path);
-#else
-    return QString::fromUtf8(path);
-#endif
-}
+constexpr auto p = &TestSupport::systemPath;
 
 } // namespace
 

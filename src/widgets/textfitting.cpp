@@ -182,18 +182,31 @@ Fit groupBoxTitleFit(const QGroupBox *groupBox)
         option.subControls |= QStyle::SC_GroupBoxCheckBox;
     if (groupBox->isFlat())
         option.features |= QStyleOptionFrame::Flat;
-    // The style sizes the title's rectangle to the text; it fits when nothing cuts that away.
+    // The style sizes the title's rectangle to the text's line and draws the text clipped to it
+    // only where the line does not fit in it. As for a label, the font's line holds the ink of its
+    // glyphs: where the whole line shows, the title does; accents and descenders that a font lets
+    // reach beyond its line are no reason to shrink it.
     const QRect title = groupBox->style()->subControlRect(QStyle::CC_GroupBox, &option,
                                                           QStyle::SC_GroupBoxLabel, groupBox);
     const QRect visible = unclipped(groupBox, title);
     const QFontMetricsF metrics(groupBox->font(), groupBox);
-    const qreal inkHeight = metrics.tightBoundingRect(text).height();
     // What the style adds around the text keeps its size.
     const qreal advance = metrics.horizontalAdvance(text);
     const qreal padding = title.width() - advance;
-    return {
-        visible.width() >= title.width() && inkHeight <= visible.height(),
-        std::min(growth(visible.width() - padding, advance), growth(visible.height(), inkHeight))};
+    Fit result{visible.width() >= title.width(), growth(visible.width() - padding, advance)};
+    const QRectF line = metrics.boundingRect(
+        QRectF(title), int(Qt::TextShowMnemonic | option.textAlignment), option.text);
+    if (QRectF(visible).contains(line))
+        return result;
+    // Where the line is cut, by the rectangle or by the edges around it, the ink has to be inside.
+    const QRectF ink =
+        metrics.tightBoundingRect(text).translated(line.left(), line.top() + metrics.ascent());
+    const qreal visibleBottom = visible.top() + visible.height();
+    result.fits = result.fits && ink.top() >= visible.top() - inkTolerance
+                  && ink.bottom() <= visibleBottom + inkTolerance;
+    result.scale =
+        std::min(result.scale, growth(visible.height() + 2 * inkTolerance, ink.height()));
+    return result;
 }
 
 Fit textFit(const QWidget *widget)

@@ -17,8 +17,8 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QSpinBox>
+#include <QStyle>
 #include <QStyleFactory>
-#include <QStyleOptionGroupBox>
 #include <QTest>
 
 #include <cmath>
@@ -82,24 +82,12 @@ bool inked(const QImage &image, int x, int y)
     return qAlpha(image.pixel(x, y)) >= 64;
 }
 
-QRect titleRect(const QGroupBox *groupBox)
-{
-    QStyleOptionGroupBox option;
-    option.initFrom(groupBox);
-    option.text = groupBox->title();
-    option.lineWidth = 1;
-    option.textAlignment = groupBox->alignment();
-    option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
-    return groupBox->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel,
-                                             groupBox);
-}
-
 // The controls inside a group box whose drawing lies under its title or is crossed by its frame.
 QStringList coveredControls(QGroupBox *groupBox)
 {
     QStringList found;
     const QImage frame = drawing(groupBox);
-    const QRect title = titleRect(groupBox);
+    const QRect title = groupBoxTitleRect(groupBox);
     for (QWidget *control : groupBox->findChildren<QWidget *>()) {
         if (!control->isVisibleTo(groupBox))
             continue;

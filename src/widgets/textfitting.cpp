@@ -172,22 +172,11 @@ Fit groupBoxTitleFit(const QGroupBox *groupBox)
     const QString text = withoutMnemonics(groupBox->title());
     if (text.isEmpty())
         return {};
-    QStyleOptionGroupBox option;
-    option.initFrom(groupBox);
-    option.text = groupBox->title();
-    option.lineWidth = 1;
-    option.textAlignment = groupBox->alignment();
-    option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
-    if (groupBox->isCheckable())
-        option.subControls |= QStyle::SC_GroupBoxCheckBox;
-    if (groupBox->isFlat())
-        option.features |= QStyleOptionFrame::Flat;
     // The style sizes the title's rectangle to the text's line and draws the text clipped to it
     // only where the line does not fit in it. As for a label, the font's line holds the ink of its
     // glyphs: where the whole line shows, the title does; accents and descenders that a font lets
     // reach beyond its line are no reason to shrink it.
-    const QRect title = groupBox->style()->subControlRect(QStyle::CC_GroupBox, &option,
-                                                          QStyle::SC_GroupBoxLabel, groupBox);
+    const QRect title = groupBoxTitleRect(groupBox);
     const QRect visible = unclipped(groupBox, title);
     const QFontMetricsF metrics(groupBox->font(), groupBox);
     // What the style adds around the text keeps its size.
@@ -195,7 +184,7 @@ Fit groupBoxTitleFit(const QGroupBox *groupBox)
     const qreal padding = title.width() - advance;
     Fit result{visible.width() >= title.width(), growth(visible.width() - padding, advance)};
     const QRectF line = metrics.boundingRect(
-        QRectF(title), int(Qt::TextShowMnemonic | option.textAlignment), option.text);
+        QRectF(title), int(Qt::TextShowMnemonic | groupBox->alignment()), groupBox->title());
     if (QRectF(visible).contains(line))
         return result;
     // Where the line is cut, by the rectangle or by the edges around it, the ink has to be inside.
@@ -391,4 +380,20 @@ void refitTexts(QWidget *window)
         }
     }
     new FitWhenShown(window);
+}
+
+QRect groupBoxTitleRect(const QGroupBox *groupBox)
+{
+    QStyleOptionGroupBox option;
+    option.initFrom(groupBox);
+    option.text = groupBox->title();
+    option.lineWidth = 1;
+    option.textAlignment = groupBox->alignment();
+    option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    if (groupBox->isCheckable())
+        option.subControls |= QStyle::SC_GroupBoxCheckBox;
+    if (groupBox->isFlat())
+        option.features |= QStyleOptionFrame::Flat;
+    return groupBox->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel,
+                                             groupBox);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+class QGroupBox;
+class QRect;
 class QWidget;
 
 // Keeping every text of a window whole in the fixed rectangles of its form.
@@ -22,3 +24,7 @@ void refitTexts(QWidget *window);
 // around it up to its window, and the height of its ink within that room's height; for a label
 // that wraps, the height it needs at its width. A widget without a text fits.
 bool textFits(const QWidget *widget);
+
+// The rectangle that the style gives a group box's title, the text's line with what the style
+// puts around it.
+QRect groupBoxTitleRect(const QGroupBox *groupBox);

@@ -10,11 +10,13 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLockFile>
 #include <QProcess>
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
@@ -67,6 +69,25 @@ bool catchesSignals(qint64 pid, const QList<int> &signalNumbers)
     return false;
 }
 
+// The launcher program as `user` can start it: the build's own, or for another user a copy in a
+// folder that every user may enter, since the build may lie in a folder that only its owner can.
+QString launcherProgramFor(const passwd *user)
+{
+    const QString program = QStringLiteral(LAUNCHER_PROGRAM);
+    if (!user)
+        return program;
+    static QTemporaryDir folder; // until the test program ends
+    const QString copy = folder.filePath(QFileInfo(program).fileName());
+    const QFile::Permissions everyone = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                        | QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther
+                                        | QFile::ExeOther;
+    if (!QFile::exists(copy)
+        && !(QFile::setPermissions(folder.path(), everyone) && QFile::copy(program, copy)
+             && QFile::setPermissions(copy, everyone)))
+        return program;
+    return copy;
+}
+
 // Starts the launcher program in `folder` on the offscreen platform, as the user `user` when the
 // test runs as root and `user` is not null, and waits until it handles the three signals. Before
 // that a signal would still end it at once.
@@ -86,7 +107,7 @@ void startLauncher(QProcess &launcher, const QString &folder, const passwd *user
         if (uid != 0 && (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0))
             ::_exit(125);
     });
-    launcher.start(QStringLiteral(LAUNCHER_PROGRAM), {});
+    launcher.start(launcherProgramFor(user), {});
     QVERIFY(launcher.waitForStarted());
     QTRY_VERIFY_WITH_TIMEOUT(catchesSignals(launcher.processId(), {SIGTERM, SIGINT, SIGHUP})
                                  || launcher.state() == QProcess::NotRunning,

@@ -3,7 +3,7 @@
 #include "ui_mainwindow.h"
 
 #include "aboutdialog.h"
-#include "deferringstyle.h"
+#include "applicationstyle.h"
 #include "dialogfolder.h"
 #include "editmodsdialog.h"
 #include "filedropfilter.h"
@@ -48,7 +48,7 @@ MainWindow::MainWindow(QWidget *parent)
     , currentLanguage(sourceLanguage)
     , gameMainFolder(QString(), QDir::currentPath())
 {
-    useDeferringStyle();
+    useApplicationStyle();
     ui->setupUi(this);
     // Set here rather than in the form: see pngIcon().
     setWindowIcon(pngIcon(QStringLiteral(":/icon")));

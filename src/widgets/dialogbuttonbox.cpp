@@ -1,10 +1,10 @@
 #include "dialogbuttonbox.h"
 
-#include "deferringstyle.h"
+#include "applicationstyle.h"
 
 DialogButtonBox::DialogButtonBox(QWidget *parent)
     : QDialogButtonBox(parent)
 {
     // The application's style gives the buttons it creates their icons.
-    useDeferringStyle();
+    useApplicationStyle();
 }

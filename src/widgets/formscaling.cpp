@@ -1,16 +1,13 @@
 #include "formscaling.h"
 
-#include "formstyle.h"
 #include "textfitting.h"
 
 #include <QAbstractButton>
 #include <QBoxLayout>
 #include <QEvent>
 #include <QGridLayout>
-#include <QGroupBox>
 #include <QLayout>
 #include <QPointer>
-#include <QSpinBox>
 
 #include <algorithm>
 #include <cmath>
@@ -175,11 +172,6 @@ void scaleForm(QWidget *window)
         form = new FormAtReference(window);
     if (form)
         form->drawAt(window, scale);
-    for (QWidget *widget : window->findChildren<QWidget *>()) {
-        if ((qobject_cast<QGroupBox *>(widget) || qobject_cast<QAbstractSpinBox *>(widget))
-            && widget->window() == window)
-            useFormStyle(widget);
-    }
 }
 
 void followFormChange(QWidget *window, const QEvent *event)

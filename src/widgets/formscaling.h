@@ -15,10 +15,6 @@ class QWidget;
 // call that draws it larger (its fixed size included), and every later call scales from that, so a
 // window calls it after setupUi() and setFixedSize(), and again whenever its font changes, before
 // fitting its texts; nothing else may move the widgets that the form places by hand.
-//
-// It also gives the window's group boxes and spin boxes the forms' style (formstyle.h): frame lines
-// clear of the controls inside, every spin box's edit field wide enough for the widest value of
-// its range.
 void scaleForm(QWidget *window);
 
 // The factor by which a form drawn for the reference font grows at `font` on `widget`'s screen: 1

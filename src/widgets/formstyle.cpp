@@ -1,7 +1,6 @@
 #include "formstyle.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QCheckBox>
 #include <QFontMetricsF>
 #include <QGroupBox>
@@ -9,11 +8,8 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPainter>
-#include <QPointer>
-#include <QProxyStyle>
 #include <QRadioButton>
 #include <QSpinBox>
-#include <QStyleFactory>
 #include <QStyleOptionButton>
 #include <QStyleOptionFrame>
 #include <QStyleOptionSpinBox>
@@ -91,14 +87,12 @@ QString textOfValue(const QSpinBox *spinBox, int value)
 }
 
 // The widest text a spin box may show: its minimum, its maximum, or as many of the font's widest
-// digit as the longer of them has digits (where the font's digits differ in width).
-qreal widestValueWidth(const QSpinBox *spinBox, const QFontMetricsF &metrics)
+// digit (`widestDigit` wide) as the longer of them has digits (where the font's digits differ in
+// width).
+qreal widestValueWidth(const QSpinBox *spinBox, const QFontMetricsF &metrics, qreal widestDigit)
 {
     const int minimum = spinBox->minimum();
     const int maximum = spinBox->maximum();
-    qreal widestDigit = 0;
-    for (char digit = '0'; digit <= '9'; ++digit)
-        widestDigit = std::max(widestDigit, metrics.horizontalAdvance(QLatin1Char(digit)));
     const qsizetype digits =
         QString::number(std::max(qAbs(qint64(minimum)), qAbs(qint64(maximum)))).size();
     const qreal widestNumber = qreal(digits) * widestDigit
@@ -116,175 +110,130 @@ qreal widestValueWidth(const QSpinBox *spinBox, const QFontMetricsF &metrics)
                          + metrics.horizontalAdvance(spinBox->suffix())});
 }
 
-class FormStyle : public QProxyStyle
-{
-public:
-    using QProxyStyle::QProxyStyle;
-
-    void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
-                       const QWidget *widget) const override
-    {
-        if (element != PE_FrameGroupBox || !qobject_cast<const QGroupBox *>(widget)) {
-            QProxyStyle::drawPrimitive(element, option, painter, widget);
-            return;
-        }
-        // Only the line is left out where a control meets it, not the box's inside, which some
-        // styles fill.
-        const auto *frame = qstyleoption_cast<const QStyleOptionFrame *>(option);
-        const int lineWidth = frame ? 2 * frame->lineWidth + frame->midLineWidth : 2;
-        const QRegion line = QRegion(option->rect)
-                             - option->rect.adjusted(lineWidth, lineWidth, -lineWidth, -lineWidth);
-        const QRegion cut = controlsInk(widget, widget, QPoint(), line);
-        if (cut.isEmpty()) {
-            QProxyStyle::drawPrimitive(element, option, painter, widget);
-            return;
-        }
-        painter->save();
-        // Within whatever clip the style set (the gap for the title).
-        painter->setClipRegion(QRegion(widget->rect()) - cut, Qt::IntersectClip);
-        QProxyStyle::drawPrimitive(element, option, painter, widget);
-        painter->restore();
-    }
-
-    QRect subControlRect(ComplexControl control, const QStyleOptionComplex *option,
-                         SubControl subControl, const QWidget *widget) const override
-    {
-        const QRect rect = QProxyStyle::subControlRect(control, option, subControl, widget);
-        const auto *spinBox = qobject_cast<const QSpinBox *>(widget);
-        const auto *spinOption = qstyleoption_cast<const QStyleOptionSpinBox *>(option);
-        if (control != CC_SpinBox || !spinBox || !spinOption
-            || (subControl != SC_SpinBoxEditField && subControl != SC_SpinBoxUp
-                && subControl != SC_SpinBoxDown))
-            return rect;
-        const Mend mend = mendFor(spinBox, spinOption);
-        if (mend.give <= 0)
-            return rect;
-        // The buttons give up their side that faces the field.
-        QRect mended = rect;
-        if (subControl == SC_SpinBoxEditField) {
-            mend.buttonsRight ? mended.setRight(rect.right() + mend.give)
-                              : mended.setLeft(rect.left() - mend.give);
-        } else {
-            mend.buttonsRight ? mended.setLeft(rect.left() + mend.give)
-                              : mended.setRight(rect.right() - mend.give);
-        }
-        return mended;
-    }
-
-private:
-    // A spin box's rectangles are asked for at every paint and every placing of its line edit:
-    // what its values need is measured once for spin boxes alike, and how far its buttons give way
-    // is worked out again only when its size, its frame or its buttons change.
-    struct Needed
-    {
-        QFont font;
-        int minimum = 0;
-        int maximum = 0;
-        QString prefix;
-        QString suffix;
-        QString specialValueText;
-        int width = -1;
-
-        bool isFor(const QSpinBox *spinBox) const
-        {
-            return minimum == spinBox->minimum() && maximum == spinBox->maximum()
-                   && prefix == spinBox->prefix() && suffix == spinBox->suffix()
-                   && specialValueText == spinBox->specialValueText() && font == spinBox->font();
-        }
-    };
-    struct Mend
-    {
-        QSize size;
-        bool frame = false;
-        QAbstractSpinBox::ButtonSymbols buttonSymbols = QAbstractSpinBox::UpDownArrows;
-        Qt::LayoutDirection direction = Qt::LeftToRight;
-        int needed = -1;
-        int give = 0;
-        bool buttonsRight = true;
-    };
-
-    int fieldWidthNeeded(const QSpinBox *spinBox) const
-    {
-        for (const Needed &needed : std::as_const(measured)) {
-            if (needed.isFor(spinBox))
-                return needed.width;
-        }
-        if (measured.size() > 64)
-            measured.clear();
-        measured.append({spinBox->font(), spinBox->minimum(), spinBox->maximum(), spinBox->prefix(),
-                         spinBox->suffix(), spinBox->specialValueText(),
-                         spinBoxFieldWidthNeeded(spinBox, spinBox->font())});
-        return measured.constLast().width;
-    }
-
-    Mend mendFor(const QSpinBox *spinBox, const QStyleOptionSpinBox *option) const
-    {
-        const int needed = fieldWidthNeeded(spinBox);
-        for (const Mend &mend : std::as_const(mends)) {
-            if (mend.needed == needed && mend.size == option->rect.size()
-                && mend.frame == option->frame && mend.buttonSymbols == option->buttonSymbols
-                && mend.direction == option->direction)
-                return mend;
-        }
-        Mend mend{option->rect.size(),
-                  option->frame,
-                  option->buttonSymbols,
-                  option->direction,
-                  needed,
-                  0,
-                  true};
-        const QRect field =
-            QProxyStyle::subControlRect(CC_SpinBox, option, SC_SpinBoxEditField, spinBox);
-        const QRect up = QProxyStyle::subControlRect(CC_SpinBox, option, SC_SpinBoxUp, spinBox);
-        if (!up.isEmpty())
-            mend.give = std::min(needed - field.width(), up.width() - narrowestSpinBoxButton);
-        mend.buttonsRight = up.center().x() > field.center().x();
-        if (mends.size() > 64)
-            mends.clear();
-        mends.append(mend);
-        return mend;
-    }
-
-    // Both kept for spin boxes alike: same values and font, same size, frame and buttons.
-    mutable QList<Needed> measured;
-    mutable QList<Mend> mends;
-};
-
-QStyle *formStyle()
-{
-    static QPointer<QStyle> style;
-    static QString styleKind;
-    // The kind of style at the bottom of the application's proxies.
-    const QStyle *application = QApplication::style();
-    while (const auto *proxy = qobject_cast<const QProxyStyle *>(application))
-        application = proxy->baseStyle();
-    const QString kind = application->name();
-    if (!style || styleKind != kind) {
-        styleKind = kind;
-        // A proxy takes ownership of its base.
-        style = new FormStyle(QStyleFactory::create(kind));
-        style->setParent(qApp);
-    }
-    return style;
-}
-
 } // namespace
 
-void useFormStyle(QWidget *widget)
+void FormStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *option,
+                              QPainter *painter, const QWidget *widget) const
 {
-    QStyle *style = formStyle();
-    if (widget->style() != style)
-        widget->setStyle(style);
+    if (element != PE_FrameGroupBox || !qobject_cast<const QGroupBox *>(widget)) {
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        return;
+    }
+    // Only the line is left out where a control meets it, not the box's inside, which some styles
+    // fill.
+    const auto *frame = qstyleoption_cast<const QStyleOptionFrame *>(option);
+    const int lineWidth = frame ? 2 * frame->lineWidth + frame->midLineWidth : 2;
+    const QRegion line =
+        QRegion(option->rect) - option->rect.adjusted(lineWidth, lineWidth, -lineWidth, -lineWidth);
+    const QRegion cut = controlsInk(widget, widget, QPoint(), line);
+    if (cut.isEmpty()) {
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        return;
+    }
+    painter->save();
+    // Within whatever clip the style set (the gap for the title).
+    painter->setClipRegion(QRegion(widget->rect()) - cut, Qt::IntersectClip);
+    QProxyStyle::drawPrimitive(element, option, painter, widget);
+    painter->restore();
 }
 
-int spinBoxFieldWidthNeeded(const QSpinBox *spinBox, const QFont &font)
+QRect FormStyle::subControlRect(ComplexControl control, const QStyleOptionComplex *option,
+                                SubControl subControl, const QWidget *widget) const
 {
+    const QRect rect = QProxyStyle::subControlRect(control, option, subControl, widget);
+    if (control != CC_SpinBox
+        || (subControl != SC_SpinBoxEditField && subControl != SC_SpinBoxUp
+            && subControl != SC_SpinBoxDown))
+        return rect;
+    const auto *spinBox = qobject_cast<const QSpinBox *>(widget);
+    const auto *spinOption = qstyleoption_cast<const QStyleOptionSpinBox *>(option);
+    if (!spinBox || !spinOption)
+        return rect;
+    const Mend mend = mendFor(spinBox, spinOption);
+    if (mend.give <= 0)
+        return rect;
+    // The buttons give up their side that faces the field.
+    QRect mended = rect;
+    if (subControl == SC_SpinBoxEditField) {
+        mend.buttonsRight ? mended.setRight(rect.right() + mend.give)
+                          : mended.setLeft(rect.left() - mend.give);
+    } else {
+        mend.buttonsRight ? mended.setLeft(rect.left() + mend.give)
+                          : mended.setRight(rect.right() - mend.give);
+    }
+    return mended;
+}
+
+bool FormStyle::Needed::isFor(const QSpinBox *spinBox) const
+{
+    return minimum == spinBox->minimum() && maximum == spinBox->maximum()
+           && prefix == spinBox->prefix() && suffix == spinBox->suffix()
+           && specialValueText == spinBox->specialValueText() && font == spinBox->font();
+}
+
+qreal FormStyle::widestDigitWidth(const QSpinBox *spinBox) const
+{
+    const QFont font = spinBox->font();
+    const int dpi = spinBox->logicalDpiY();
+    for (const WidestDigit &digit : std::as_const(widestDigits)) {
+        if (digit.dpi == dpi && digit.font == font)
+            return digit.width;
+    }
     const QFontMetricsF metrics(font, spinBox);
+    qreal widest = 0;
+    for (char digit = '0'; digit <= '9'; ++digit)
+        widest = std::max(widest, metrics.horizontalAdvance(QLatin1Char(digit)));
+    if (widestDigits.size() > 64)
+        widestDigits.clear();
+    widestDigits.append({font, dpi, widest});
+    return widest;
+}
+
+int FormStyle::fieldWidthNeeded(const QSpinBox *spinBox) const
+{
+    for (const Needed &needed : std::as_const(measured)) {
+        if (needed.isFor(spinBox))
+            return needed.width;
+    }
+    const QFontMetricsF metrics(spinBox->font(), spinBox);
     QMargins margins;
     if (const QLineEdit *edit = spinBox->findChild<QLineEdit *>())
         margins = edit->textMargins();
-    // The line edit, drawn without a frame, keeps two pixels on either side of its text.
-    return int(std::ceil(widestValueWidth(spinBox, metrics)))
-           + spinBox->style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, spinBox) + 4
-           + margins.left() + margins.right();
+    // The value, the cursor after it, and the two pixels that the line edit, drawn without a
+    // frame, keeps on either side of its text.
+    const int width = int(std::ceil(widestValueWidth(spinBox, metrics, widestDigitWidth(spinBox))))
+                      + proxy()->pixelMetric(PM_TextCursorWidth, nullptr, spinBox) + 4
+                      + margins.left() + margins.right();
+    if (measured.size() > 64)
+        measured.clear();
+    measured.append({spinBox->font(), spinBox->minimum(), spinBox->maximum(), spinBox->prefix(),
+                     spinBox->suffix(), spinBox->specialValueText(), width});
+    return width;
+}
+
+FormStyle::Mend FormStyle::mendFor(const QSpinBox *spinBox, const QStyleOptionSpinBox *option) const
+{
+    const int needed = fieldWidthNeeded(spinBox);
+    for (const Mend &mend : std::as_const(mends)) {
+        if (mend.needed == needed && mend.size == option->rect.size() && mend.frame == option->frame
+            && mend.buttonSymbols == option->buttonSymbols && mend.direction == option->direction)
+            return mend;
+    }
+    Mend mend{option->rect.size(),
+              option->frame,
+              option->buttonSymbols,
+              option->direction,
+              needed,
+              0,
+              true};
+    const QRect field =
+        QProxyStyle::subControlRect(CC_SpinBox, option, SC_SpinBoxEditField, spinBox);
+    const QRect up = QProxyStyle::subControlRect(CC_SpinBox, option, SC_SpinBoxUp, spinBox);
+    if (!up.isEmpty())
+        mend.give = std::min(needed - field.width(), up.width() - narrowestSpinBoxButton);
+    mend.buttonsRight = up.center().x() > field.center().x();
+    if (mends.size() > 64)
+        mends.clear();
+    mends.append(mend);
+    return mend;
 }

@@ -1,6 +1,7 @@
-#include "deferringstyle.h"
+#include "applicationstyle.h"
 
 #include "deferredicon.h"
+#include "formstyle.h"
 #include "pngicon.h"
 
 #include <QApplication>
@@ -9,7 +10,6 @@
 #include <QIcon>
 #include <QPixmapCache>
 #include <QPointer>
-#include <QProxyStyle>
 
 namespace {
 
@@ -51,12 +51,12 @@ QIcon standardIcon(const QStyle *style, QStyle::StandardPixmap which)
     return icon;
 }
 
-// The application's style, with the standard icons above deferred. Every style gives an icon for
-// each of them, so a deferred one counts as an icon before it is asked.
-class DeferringStyle : public QProxyStyle
+// The application's style with the forms' mends, and the standard icons above deferred. Every
+// style gives an icon for each of them, so a deferred one counts as an icon before it is asked.
+class ApplicationStyle : public FormStyle
 {
 public:
-    using QProxyStyle::QProxyStyle;
+    using FormStyle::FormStyle;
 
     QIcon standardIcon(StandardPixmap which, const QStyleOption *option,
                        const QWidget *widget) const override
@@ -67,7 +67,7 @@ public:
                 return ::standardIcon(style ? style.data() : QApplication::style(), which);
             });
         }
-        return QProxyStyle::standardIcon(which, option, widget);
+        return FormStyle::standardIcon(which, option, widget);
     }
 };
 
@@ -96,16 +96,15 @@ void serveFromCache(const QString &path)
 
 } // namespace
 
-void useDeferringStyle()
+void useApplicationStyle()
 {
     static QPointer<QStyle> installed;
     QStyle *current = QApplication::style();
     if (current == installed)
         return;
-    // The style at work until now becomes the base, so that it stays what it was (one chosen on
-    // the command line, or by the desktop), only deferring.
+    // The style at work until now becomes the base, so that it stays what it was.
     const bool fusion = current->inherits("QFusionStyle");
-    installed = new DeferringStyle(current);
+    installed = new ApplicationStyle(current);
     QApplication::setStyle(installed);
     // Drawn around every group box, read by file name at each paint.
     if (fusion)

@@ -183,8 +183,15 @@ Fit groupBoxTitleFit(const QGroupBox *groupBox)
     const qreal advance = metrics.horizontalAdvance(text);
     const qreal padding = title.width() - advance;
     Fit result{visible.width() >= title.width(), growth(visible.width() - padding, advance)};
-    const QRectF line = metrics.boundingRect(
-        QRectF(title), int(Qt::TextShowMnemonic | groupBox->alignment()), groupBox->title());
+    // The text's one line, where the style draws it: at the top of the title's rectangle, across
+    // as the box aligns its title.
+    const Qt::Alignment alignment = groupBox->alignment();
+    qreal lineLeft = title.left();
+    if (alignment & Qt::AlignRight)
+        lineLeft += title.width() - advance;
+    else if (alignment & Qt::AlignHCenter)
+        lineLeft += (title.width() - advance) / 2;
+    const QRectF line(lineLeft, title.top(), advance, metrics.height());
     if (QRectF(visible).contains(line))
         return result;
     // Where the line is cut, by the rectangle or by the edges around it, the ink has to be inside.

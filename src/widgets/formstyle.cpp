@@ -34,15 +34,29 @@ QRect labelInk(const QLabel *label)
         .translated(line.left(), line.top() + metrics.ascent());
 }
 
-// Where a check box or radio button draws: its indicator and its text.
-QRect buttonInk(const QAbstractButton *button, QStyle::SubElement clickRect)
+// Where a check box or radio button draws: its indicator, and beside it its icon and the line of
+// its text, placed as the styles place them.
+QRegion buttonInk(const QAbstractButton *button, QStyle::SubElement indicator,
+                  QStyle::SubElement contents)
 {
     QStyleOptionButton option;
     option.initFrom(button);
-    option.text = button->text();
-    option.icon = button->icon();
-    option.iconSize = button->iconSize();
-    return button->style()->subElementRect(clickRect, &option, button);
+    const QStyle *style = button->style();
+    QRegion ink = style->subElementRect(indicator, &option, button);
+    QRect room = style->subElementRect(contents, &option, button);
+    const Qt::Alignment alignment =
+        QStyle::visualAlignment(option.direction, Qt::AlignLeft | Qt::AlignVCenter);
+    if (!button->icon().isNull()) {
+        const QSize iconSize = button->iconSize();
+        ink += QStyle::alignedRect(option.direction, alignment, iconSize, room);
+        const int lead = iconSize.width() + 4;
+        option.direction == Qt::RightToLeft ? room.setRight(room.right() - lead)
+                                            : room.setLeft(room.left() + lead);
+    }
+    if (!button->text().isEmpty())
+        ink += style->itemTextRect(option.fontMetrics, room, int(alignment | Qt::TextShowMnemonic),
+                                   button->isEnabled(), button->text());
+    return ink;
 }
 
 // What the controls inside `groupBox` draw where they meet `line`, in its coordinates. A plain
@@ -63,9 +77,12 @@ QRegion controlsInk(const QWidget *groupBox, const QWidget *parent, QPoint offse
         else if (const auto *label = qobject_cast<const QLabel *>(widget))
             ink += labelInk(label).translated(at);
         else if (const auto *checkBox = qobject_cast<const QCheckBox *>(widget))
-            ink += buttonInk(checkBox, QStyle::SE_CheckBoxClickRect).translated(at);
+            ink += buttonInk(checkBox, QStyle::SE_CheckBoxIndicator, QStyle::SE_CheckBoxContents)
+                       .translated(at);
         else if (const auto *radioButton = qobject_cast<const QRadioButton *>(widget))
-            ink += buttonInk(radioButton, QStyle::SE_RadioButtonClickRect).translated(at);
+            ink += buttonInk(radioButton, QStyle::SE_RadioButtonIndicator,
+                             QStyle::SE_RadioButtonContents)
+                       .translated(at);
         else
             ink += widget->rect().translated(at);
     }

@@ -10,6 +10,8 @@
 #include <QIcon>
 #include <QPixmapCache>
 #include <QPointer>
+#include <QStyleOptionGroupBox>
+#include <QWidget>
 
 namespace {
 
@@ -51,12 +53,85 @@ QIcon standardIcon(const QStyle *style, QStyle::StandardPixmap which)
     return icon;
 }
 
-// The application's style with the forms' mends, and the standard icons above deferred. Every
-// style gives an icon for each of them, so a deferred one counts as an icon before it is asked.
+// A group box's title is measured for each rectangle the style gives it: where its title goes
+// (asked by the text fitting and again by the paint), where its check box goes. What a rectangle
+// depends on is kept beside it, so that the same question is answered once.
+struct GroupBoxRect
+{
+    const QWidget *widget;
+    QStyle::SubControl subControl;
+    QRect rect;
+    QString text;
+    Qt::Alignment textAlignment;
+    QStyleOptionFrame::FrameFeatures features;
+    QStyle::SubControls subControls;
+    int lineWidth;
+    int midLineWidth;
+    Qt::LayoutDirection direction;
+    QStyle::State state;
+    QFont font;
+    int dpi;
+    QRect answer;
+
+    static GroupBoxRect question(const QStyleOptionGroupBox *option, QStyle::SubControl subControl,
+                                 const QWidget *widget)
+    {
+        return {widget,
+                subControl,
+                option->rect,
+                option->text,
+                option->textAlignment,
+                option->features,
+                option->subControls,
+                option->lineWidth,
+                option->midLineWidth,
+                option->direction,
+                option->state,
+                widget->font(),
+                widget->logicalDpiY(),
+                {}};
+    }
+
+    bool answers(const GroupBoxRect &asked) const
+    {
+        return widget == asked.widget && subControl == asked.subControl && rect == asked.rect
+               && text == asked.text && textAlignment == asked.textAlignment
+               && features == asked.features && subControls == asked.subControls
+               && lineWidth == asked.lineWidth && midLineWidth == asked.midLineWidth
+               && direction == asked.direction && state == asked.state && dpi == asked.dpi
+               && font == asked.font;
+    }
+};
+
+// The application's style with the forms' mends, the standard icons above deferred (every style
+// gives an icon for each of them, so a deferred one counts as an icon before it is asked), and
+// each group box's rectangles measured once.
 class ApplicationStyle : public FormStyle
 {
 public:
     using FormStyle::FormStyle;
+
+    QRect subControlRect(ComplexControl control, const QStyleOptionComplex *option,
+                         SubControl subControl, const QWidget *widget) const override
+    {
+        const auto *groupBox = qstyleoption_cast<const QStyleOptionGroupBox *>(option);
+        if (control != CC_GroupBox || !groupBox || !widget)
+            return FormStyle::subControlRect(control, option, subControl, widget);
+        // The styles ask where the check box goes at every paint, and use the answer only where
+        // the box has one.
+        if (subControl == SC_GroupBoxCheckBox && !(groupBox->subControls & SC_GroupBoxCheckBox))
+            return {};
+        GroupBoxRect asked = GroupBoxRect::question(groupBox, subControl, widget);
+        for (const GroupBoxRect &known : std::as_const(groupBoxRects)) {
+            if (known.answers(asked))
+                return known.answer;
+        }
+        asked.answer = FormStyle::subControlRect(control, option, subControl, widget);
+        if (groupBoxRects.size() > 64)
+            groupBoxRects.clear();
+        groupBoxRects.append(asked);
+        return asked.answer;
+    }
 
     QIcon standardIcon(StandardPixmap which, const QStyleOption *option,
                        const QWidget *widget) const override
@@ -69,6 +144,9 @@ public:
         }
         return FormStyle::standardIcon(which, option, widget);
     }
+
+private:
+    mutable QList<GroupBoxRect> groupBoxRects;
 };
 
 // Puts the image file at `path` where QPixmap(path) looks first: the application's pixmap cache,

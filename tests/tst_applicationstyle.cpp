@@ -1,0 +1,167 @@
+// The application's style keeps what a group box's rectangles depend on beside each answer: after
+// any change to the box it still places and draws the box exactly as the style it is made on.
+
+#include "applicationstyle.h"
+#include "testsupport.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QImage>
+#include <QProxyStyle>
+#include <QStyleFactory>
+#include <QStyleOptionGroupBox>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+enum class Change { None, Title, Font, Size, Alignment, Checkable, Flat, RightToLeft };
+
+void apply(QGroupBox &box, Change change)
+{
+    switch (change) {
+    case Change::None:
+        break;
+    case Change::Title:
+        box.setTitle(QStringLiteral("Réglages de l'éditeur, plus longs"));
+        break;
+    case Change::Font: {
+        QFont font = box.font();
+        font.setPointSizeF(font.pointSizeF() * 1.5);
+        box.setFont(font);
+        break;
+    }
+    case Change::Size:
+        box.resize(box.width() + 37, box.height() + 11);
+        break;
+    case Change::Alignment:
+        box.setAlignment(Qt::AlignHCenter);
+        break;
+    case Change::Checkable:
+        box.setCheckable(true);
+        break;
+    case Change::Flat:
+        box.setFlat(true);
+        break;
+    case Change::RightToLeft:
+        box.setLayoutDirection(Qt::RightToLeft);
+        break;
+    }
+}
+
+// A box as the tests build it, then changed.
+void build(QGroupBox &box, Change change)
+{
+    box.setTitle(QStringLiteral("Editor Settings"));
+    box.resize(190, 120);
+    apply(box, change);
+}
+
+QRect rectOf(const QGroupBox &box, QStyle::SubControl subControl)
+{
+    QStyleOptionGroupBox option;
+    option.initFrom(&box);
+    option.text = box.title();
+    option.lineWidth = 1;
+    option.textAlignment = box.alignment();
+    option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    if (box.isCheckable())
+        option.subControls |= QStyle::SC_GroupBoxCheckBox;
+    if (box.isFlat())
+        option.features |= QStyleOptionFrame::Flat;
+    return box.style()->subControlRect(QStyle::CC_GroupBox, &option, subControl, &box);
+}
+
+QImage drawing(QGroupBox &box)
+{
+    return box.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Change)
+
+class tst_ApplicationStyle : public QObject
+{
+    Q_OBJECT
+
+public:
+    static void initMain() { TestSupport::initWidgetTests(); }
+
+private slots:
+    void initTestCase();
+    void cleanup();
+    void groupBoxAsTheBaseStyle_data();
+    void groupBoxAsTheBaseStyle();
+
+private:
+    QString startStyle;
+};
+
+void tst_ApplicationStyle::initTestCase()
+{
+    startStyle = QApplication::style()->name();
+}
+
+void tst_ApplicationStyle::cleanup()
+{
+    QApplication::setStyle(startStyle);
+}
+
+void tst_ApplicationStyle::groupBoxAsTheBaseStyle_data()
+{
+    QTest::addColumn<QString>("style");
+    QTest::addColumn<Change>("change");
+    const std::pair<const char *, Change> changes[] = {
+        {"as built", Change::None},           {"another title", Change::Title},
+        {"a larger font", Change::Font},      {"resized", Change::Size},
+        {"title centred", Change::Alignment}, {"made checkable", Change::Checkable},
+        {"made flat", Change::Flat},          {"right to left", Change::RightToLeft},
+    };
+    for (const char *style : {"Fusion", "Windows"}) {
+        for (const auto &[name, change] : changes)
+            QTest::addRow("%s style, %s", style, name) << QString::fromLatin1(style) << change;
+    }
+}
+
+// The box is measured and drawn once as built, so that the style holds its answers, then changed
+// and compared with a twin built with the change from the start, under the style the application's
+// is made on.
+void tst_ApplicationStyle::groupBoxAsTheBaseStyle()
+{
+    QFETCH(QString, style);
+    QFETCH(Change, change);
+
+    QApplication::setStyle(QStyleFactory::create(style));
+    useApplicationStyle();
+    QVERIFY(qobject_cast<QProxyStyle *>(QApplication::style()));
+    const std::unique_ptr<QStyle> base(QStyleFactory::create(style));
+    QVERIFY(base);
+
+    QGroupBox box;
+    build(box, Change::None);
+    const QImage asBuilt = drawing(box);
+    QVERIFY(!asBuilt.isNull());
+    for (const QStyle::SubControl part :
+         {QStyle::SC_GroupBoxLabel, QStyle::SC_GroupBoxFrame, QStyle::SC_GroupBoxContents})
+        QVERIFY(rectOf(box, part).isValid());
+    apply(box, change);
+
+    QGroupBox twin;
+    twin.setStyle(base.get());
+    build(twin, change);
+    for (const QStyle::SubControl part :
+         {QStyle::SC_GroupBoxLabel, QStyle::SC_GroupBoxFrame, QStyle::SC_GroupBoxContents}) {
+        QCOMPARE(rectOf(box, part), rectOf(twin, part));
+    }
+    if (box.isCheckable())
+        QCOMPARE(rectOf(box, QStyle::SC_GroupBoxCheckBox),
+                 rectOf(twin, QStyle::SC_GroupBoxCheckBox));
+    QCOMPARE(box.contentsRect(), twin.contentsRect());
+    QCOMPARE(box.minimumSizeHint(), twin.minimumSizeHint());
+    QCOMPARE(drawing(box), drawing(twin));
+}
+
+QTEST_MAIN(tst_ApplicationStyle)
+#include "tst_applicationstyle.moc"

@@ -27,17 +27,35 @@ QRect labelInk(const QLabel *label)
         return label->rect();
     const QFontMetrics metrics(label->font(), label);
     const int margin = label->margin();
-    const QRect line = label->style()->itemTextRect(
-        metrics, label->contentsRect().adjusted(margin, margin, -margin, -margin),
-        int(label->alignment()), label->isEnabled(), label->text());
+    const QRect room = label->contentsRect().adjusted(margin, margin, -margin, -margin);
+    const Qt::Alignment alignment = label->alignment();
+    QPoint lineStart;
+    if (label->layoutDirection() == Qt::LeftToRight
+        && !(alignment & (Qt::AlignRight | Qt::AlignHCenter | Qt::AlignJustify))) {
+        // A line that starts at the room's left edge: only its height says where it stands, as
+        // the toolkit places a text, so the text is shaped once, for its ink.
+        const qreal height = QFontMetricsF(label->font(), label).height();
+        qreal top = room.top();
+        if (alignment & Qt::AlignBottom)
+            top += room.height() - height;
+        else if (alignment & Qt::AlignVCenter)
+            top += (room.height() - height) / 2;
+        lineStart = QPoint(room.left(), int(std::floor(top)));
+    } else {
+        lineStart =
+            label->style()
+                ->itemTextRect(metrics, room, int(alignment), label->isEnabled(), label->text())
+                .topLeft();
+    }
     return metrics.tightBoundingRect(label->text())
-        .translated(line.left(), line.top() + metrics.ascent());
+        .translated(lineStart.x(), lineStart.y() + metrics.ascent());
 }
 
-// Where a check box or radio button draws: its indicator, and beside it its icon and the line of
-// its text, placed as the styles place them.
+// Where a check box or radio button draws, as far as it matters where it meets `line` (in the
+// button's coordinates): its indicator, and beside it its icon and the line of its text, placed as
+// the styles place them.
 QRegion buttonInk(const QAbstractButton *button, QStyle::SubElement indicator,
-                  QStyle::SubElement contents)
+                  QStyle::SubElement contents, const QRegion &line)
 {
     QStyleOptionButton option;
     option.initFrom(button);
@@ -53,7 +71,15 @@ QRegion buttonInk(const QAbstractButton *button, QStyle::SubElement indicator,
         option.direction == Qt::RightToLeft ? room.setRight(room.right() - lead)
                                             : room.setLeft(room.left() + lead);
     }
-    if (!button->text().isEmpty())
+    if (button->text().isEmpty())
+        return ink;
+    // The text's line stands centred in the room's height, however long it is: where no line of
+    // that height meets the frame line, the text need not be measured.
+    const int lineHeight = option.fontMetrics.height();
+    const QRect reach(room.left() - QWIDGETSIZE_MAX / 2,
+                      room.top() + (room.height() - lineHeight) / 2 - 1, QWIDGETSIZE_MAX,
+                      lineHeight + 2);
+    if (line.intersects(reach))
         ink += style->itemTextRect(option.fontMetrics, room, int(alignment | Qt::TextShowMnemonic),
                                    button->isEnabled(), button->text());
     return ink;
@@ -77,11 +103,12 @@ QRegion controlsInk(const QWidget *groupBox, const QWidget *parent, QPoint offse
         else if (const auto *label = qobject_cast<const QLabel *>(widget))
             ink += labelInk(label).translated(at);
         else if (const auto *checkBox = qobject_cast<const QCheckBox *>(widget))
-            ink += buttonInk(checkBox, QStyle::SE_CheckBoxIndicator, QStyle::SE_CheckBoxContents)
+            ink += buttonInk(checkBox, QStyle::SE_CheckBoxIndicator, QStyle::SE_CheckBoxContents,
+                             line.translated(-at))
                        .translated(at);
         else if (const auto *radioButton = qobject_cast<const QRadioButton *>(widget))
             ink += buttonInk(radioButton, QStyle::SE_RadioButtonIndicator,
-                             QStyle::SE_RadioButtonContents)
+                             QStyle::SE_RadioButtonContents, line.translated(-at))
                        .translated(at);
         else
             ink += widget->rect().translated(at);

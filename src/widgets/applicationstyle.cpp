@@ -58,7 +58,8 @@ QIcon standardIcon(const QStyle *style, QStyle::StandardPixmap which)
 // depends on is kept beside it, so that the same question is answered once.
 struct GroupBoxRect
 {
-    const QWidget *widget;
+    // Never the answer for a widget that takes the place of one that is gone.
+    QPointer<const QWidget> widget;
     QStyle::SubControl subControl;
     QRect rect;
     QString text;
@@ -94,8 +95,8 @@ struct GroupBoxRect
 
     bool answers(const GroupBoxRect &asked) const
     {
-        return widget == asked.widget && subControl == asked.subControl && rect == asked.rect
-               && text == asked.text && textAlignment == asked.textAlignment
+        return widget && widget == asked.widget && subControl == asked.subControl
+               && rect == asked.rect && text == asked.text && textAlignment == asked.textAlignment
                && features == asked.features && subControls == asked.subControls
                && lineWidth == asked.lineWidth && midLineWidth == asked.midLineWidth
                && direction == asked.direction && state == asked.state && dpi == asked.dpi

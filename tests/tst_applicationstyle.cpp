@@ -119,9 +119,15 @@ void tst_ApplicationStyle::groupBoxAsTheBaseStyle_data()
         {"title centred", Change::Alignment}, {"made checkable", Change::Checkable},
         {"made flat", Change::Flat},          {"right to left", Change::RightToLeft},
     };
-    for (const char *style : {"Fusion", "Windows"}) {
+    // Both styles of the forms, and every other one the system has (on Windows, its native one).
+    QStringList styles = {QStringLiteral("Fusion"), QStringLiteral("Windows")};
+    for (const QString &style : QStyleFactory::keys()) {
+        if (!styles.contains(style, Qt::CaseInsensitive))
+            styles << style;
+    }
+    for (const QString &style : std::as_const(styles)) {
         for (const auto &[name, change] : changes)
-            QTest::addRow("%s style, %s", style, name) << QString::fromLatin1(style) << change;
+            QTest::addRow("%s style, %s", qPrintable(style), name) << style << change;
     }
 }
 

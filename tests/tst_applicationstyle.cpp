@@ -119,13 +119,7 @@ void tst_ApplicationStyle::groupBoxAsTheBaseStyle_data()
         {"title centred", Change::Alignment}, {"made checkable", Change::Checkable},
         {"made flat", Change::Flat},          {"right to left", Change::RightToLeft},
     };
-    // Both styles of the forms, and every other one the system has (on Windows, its native one).
-    QStringList styles = {QStringLiteral("Fusion"), QStringLiteral("Windows")};
-    for (const QString &style : QStyleFactory::keys()) {
-        if (!styles.contains(style, Qt::CaseInsensitive))
-            styles << style;
-    }
-    for (const QString &style : std::as_const(styles)) {
+    for (const QString &style : TestSupport::testedStyles()) {
         for (const auto &[name, change] : changes)
             QTest::addRow("%s style, %s", qPrintable(style), name) << style << change;
     }

@@ -1,6 +1,7 @@
-// The windows at every common desktop font, in both styles and languages: the form grows with the
-// font from the one it is drawn for, every text shows whole and about as large as there, no
-// group box's title or frame line runs over a control, and every spin box shows its widest value.
+// The windows at every common desktop font, in both languages and every tested style (Fusion,
+// Windows and the system's own): the form grows with the font from the one it is drawn for, every
+// text shows whole and about as large as there, no group box's title or frame line runs over a
+// control, and every spin box shows its widest value.
 
 #include "aboutdialog.h"
 #include "editmodsdialog.h"
@@ -201,11 +202,12 @@ void tst_FormScaling::windowsAtEveryDesktopFont_data()
     QTest::addColumn<QString>("style");
     QTest::addColumn<bool>("french");
     QTest::addColumn<int>("pointSize");
-    for (const char *style : {"Fusion", "Windows"}) {
+    for (const QString &style : TestSupport::testedStyles()) {
         for (const bool french : {false, true}) {
             for (const int size : {8, 9, 10, 11, 12, 14, 16})
-                QTest::addRow("%s style, %s, %d pt", style, french ? "French" : "English", size)
-                    << QString::fromLatin1(style) << french << size;
+                QTest::addRow("%s style, %s, %d pt", qPrintable(style),
+                              french ? "French" : "English", size)
+                    << style << french << size;
         }
     }
 }

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QSettings>
+#include <QStyleFactory>
 #include <QTest>
 
 namespace TestSupport {
@@ -52,6 +53,16 @@ QStringList chooseFromContextMenu(QWidget *widget, const QString &choice,
 void initWidgetTests()
 {
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+}
+
+QStringList testedStyles()
+{
+    QStringList styles = {QStringLiteral("Fusion"), QStringLiteral("Windows")};
+    for (const QString &style : QStyleFactory::keys()) {
+        if (!styles.contains(style, Qt::CaseInsensitive))
+            styles << style;
+    }
+    return styles;
 }
 
 ScopedEnvironment::ScopedEnvironment(const char *variable, const QString &value)

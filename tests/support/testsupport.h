@@ -22,6 +22,10 @@ namespace TestSupport {
 // cannot drive (and which can hang under some desktops).
 void initWidgetTests();
 
+// The styles a window is tested in: Fusion and Windows, which every system has, then every other
+// style this system has (on Windows its native one).
+QStringList testedStyles();
+
 // Writes `values` into the [Settings] section of the settings file `fileName` as the launcher
 // stores them, keeping whatever else the file holds.
 void writeSettings(const QString &fileName, const QVariantMap &values);

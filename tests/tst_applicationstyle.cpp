@@ -3,13 +3,13 @@
 
 #include "applicationstyle.h"
 #include "testsupport.h"
+#include "textfitting.h"
 
 #include <QApplication>
 #include <QGroupBox>
 #include <QImage>
 #include <QProxyStyle>
 #include <QStyleFactory>
-#include <QStyleOptionGroupBox>
 #include <QTest>
 
 #include <memory>
@@ -56,21 +56,6 @@ void build(QGroupBox &box, Change change)
     box.setTitle(QStringLiteral("Editor Settings"));
     box.resize(190, 120);
     apply(box, change);
-}
-
-QRect rectOf(const QGroupBox &box, QStyle::SubControl subControl)
-{
-    QStyleOptionGroupBox option;
-    option.initFrom(&box);
-    option.text = box.title();
-    option.lineWidth = 1;
-    option.textAlignment = box.alignment();
-    option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
-    if (box.isCheckable())
-        option.subControls |= QStyle::SC_GroupBoxCheckBox;
-    if (box.isFlat())
-        option.features |= QStyleOptionFrame::Flat;
-    return box.style()->subControlRect(QStyle::CC_GroupBox, &option, subControl, &box);
 }
 
 QImage drawing(QGroupBox &box)
@@ -145,7 +130,7 @@ void tst_ApplicationStyle::groupBoxAsTheBaseStyle()
     QVERIFY(!asBuilt.isNull());
     for (const QStyle::SubControl part :
          {QStyle::SC_GroupBoxLabel, QStyle::SC_GroupBoxFrame, QStyle::SC_GroupBoxContents})
-        QVERIFY(rectOf(box, part).isValid());
+        QVERIFY(groupBoxRect(&box, part).isValid());
     apply(box, change);
 
     QGroupBox twin;
@@ -153,11 +138,11 @@ void tst_ApplicationStyle::groupBoxAsTheBaseStyle()
     build(twin, change);
     for (const QStyle::SubControl part :
          {QStyle::SC_GroupBoxLabel, QStyle::SC_GroupBoxFrame, QStyle::SC_GroupBoxContents}) {
-        QCOMPARE(rectOf(box, part), rectOf(twin, part));
+        QCOMPARE(groupBoxRect(&box, part), groupBoxRect(&twin, part));
     }
     if (box.isCheckable())
-        QCOMPARE(rectOf(box, QStyle::SC_GroupBoxCheckBox),
-                 rectOf(twin, QStyle::SC_GroupBoxCheckBox));
+        QCOMPARE(groupBoxRect(&box, QStyle::SC_GroupBoxCheckBox),
+                 groupBoxRect(&twin, QStyle::SC_GroupBoxCheckBox));
     QCOMPARE(box.contentsRect(), twin.contentsRect());
     QCOMPARE(box.minimumSizeHint(), twin.minimumSizeHint());
     QCOMPARE(drawing(box), drawing(twin));

@@ -34,29 +34,9 @@ QFont withPointSize(QFont font, qreal size)
     return font;
 }
 
-QString describe(const QWidget *widget)
-{
-    QString text;
-    if (const auto *label = qobject_cast<const QLabel *>(widget))
-        text = label->text();
-    else if (const auto *button = qobject_cast<const QAbstractButton *>(widget))
-        text = button->text();
-    else if (const auto *groupBox = qobject_cast<const QGroupBox *>(widget))
-        text = groupBox->title();
-    return widget->window()->objectName() + QLatin1Char('/') + widget->objectName()
-           + (text.isEmpty() ? QString()
-                             : QStringLiteral(" \"") + text.left(30) + QLatin1Char('"'));
-}
-
 bool showsText(const QWidget *widget)
 {
-    if (const auto *label = qobject_cast<const QLabel *>(widget))
-        return !label->text().isEmpty();
-    if (const auto *button = qobject_cast<const QAbstractButton *>(widget))
-        return !button->text().isEmpty();
-    if (const auto *groupBox = qobject_cast<const QGroupBox *>(widget))
-        return !groupBox->title().isEmpty();
-    return qobject_cast<const QSpinBox *>(widget);
+    return !TestSupport::shownText(widget).isEmpty() || qobject_cast<const QSpinBox *>(widget);
 }
 
 QList<QWidget *> ownWidgets(QWidget *window)
@@ -88,7 +68,7 @@ QStringList coveredControls(QGroupBox *groupBox)
 {
     QStringList found;
     const QImage frame = drawing(groupBox);
-    const QRect title = groupBoxTitleRect(groupBox);
+    const QRect title = groupBoxRect(groupBox);
     for (QWidget *control : groupBox->findChildren<QWidget *>()) {
         if (!control->isVisibleTo(groupBox))
             continue;
@@ -109,10 +89,10 @@ QStringList coveredControls(QGroupBox *groupBox)
         }
         if (underTitle)
             found << QStringLiteral("under the title of %1: %2")
-                         .arg(groupBox->objectName(), describe(control));
+                         .arg(groupBox->objectName(), TestSupport::describeWidget(control));
         if (crossed)
             found << QStringLiteral("crossed by the frame of %1: %2")
-                         .arg(groupBox->objectName(), describe(control));
+                         .arg(groupBox->objectName(), TestSupport::describeWidget(control));
     }
     return found;
 }
@@ -134,7 +114,9 @@ QStringList cutSpinBoxValues(QSpinBox *spinBox)
     for (const int shown : {spinBox->minimum(), spinBox->maximum()}) {
         spinBox->setValue(shown);
         if (!showsWholeText(spinBox->findChild<QLineEdit *>()))
-            found << QStringLiteral("cut value %1: %2").arg(shown).arg(describe(spinBox));
+            found << QStringLiteral("cut value %1: %2")
+                         .arg(shown)
+                         .arg(TestSupport::describeWidget(spinBox));
     }
     spinBox->setValue(value);
     return found;
@@ -147,15 +129,16 @@ QStringList faults(QWidget *window, qreal pointSize, const QHash<QString, qreal>
     QStringList found;
     for (QWidget *widget : ownWidgets(window)) {
         if (!textFits(widget))
-            found << QStringLiteral("cut: ") + describe(widget);
+            found << QStringLiteral("cut: ") + TestSupport::describeWidget(widget);
         if (showsText(widget)) {
-            const qreal expected =
-                referenceSizes.value(describe(widget)) * pointSize / referencePointSize - 1;
+            const qreal expected = referenceSizes.value(TestSupport::describeWidget(widget))
+                                       * pointSize / referencePointSize
+                                   - 1;
             if (widget->font().pointSizeF() < expected)
                 found << QStringLiteral("%1 pt instead of %2 at least: %3")
                              .arg(widget->font().pointSizeF())
                              .arg(expected)
-                             .arg(describe(widget));
+                             .arg(TestSupport::describeWidget(widget));
         }
         if (auto *groupBox = qobject_cast<QGroupBox *>(widget))
             found << coveredControls(groupBox);
@@ -245,7 +228,8 @@ void tst_FormScaling::windowsAtEveryDesktopFont()
     QHash<QString, qreal> referenceFontSizes;
     for (QWidget *window : windows) {
         for (QWidget *widget : ownWidgets(window))
-            referenceFontSizes.insert(describe(widget), widget->font().pointSizeF());
+            referenceFontSizes.insert(TestSupport::describeWidget(widget),
+                                      widget->font().pointSizeF());
     }
 
     QApplication::setFont(withPointSize(startFont, pointSize));

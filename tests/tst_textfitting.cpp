@@ -37,18 +37,6 @@ QWidget *windowUnderTest(MainWindow &mainWindow, Window which)
     return nullptr;
 }
 
-QString describe(const QWidget *widget)
-{
-    QString text;
-    if (const auto *label = qobject_cast<const QLabel *>(widget))
-        text = label->text();
-    else if (const auto *button = qobject_cast<const QAbstractButton *>(widget))
-        text = button->text();
-    else if (const auto *groupBox = qobject_cast<const QGroupBox *>(widget))
-        text = groupBox->title();
-    return widget->objectName() + QStringLiteral(" \"") + text.left(40) + QLatin1Char('"');
-}
-
 // The window's own widgets whose text is cut, and those that were given a font of their own
 // although their text fits at the window's.
 QStringList faults(QWidget *window)
@@ -59,13 +47,14 @@ QStringList faults(QWidget *window)
         if (widget->window() != window)
             continue;
         if (!textFits(widget))
-            found << QStringLiteral("cut: ") + describe(widget);
+            found << QStringLiteral("cut: ") + TestSupport::describeWidget(widget);
         if (widget->font() == windowFont)
             continue;
         const QFont own = widget->font();
         widget->setFont(windowFont);
         if (textFits(widget))
-            found << QStringLiteral("shrunk although it fits: ") + describe(widget);
+            found << QStringLiteral("shrunk although it fits: ")
+                         + TestSupport::describeWidget(widget);
         widget->setFont(own);
     }
     return found;

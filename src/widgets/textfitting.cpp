@@ -176,7 +176,7 @@ Fit groupBoxTitleFit(const QGroupBox *groupBox)
     // only where the line does not fit in it. As for a label, the font's line holds the ink of its
     // glyphs: where the whole line shows, the title does; accents and descenders that a font lets
     // reach beyond its line are no reason to shrink it.
-    const QRect title = groupBoxTitleRect(groupBox);
+    const QRect title = groupBoxRect(groupBox);
     const QRect visible = unclipped(groupBox, title);
     const QFontMetricsF metrics(groupBox->font(), groupBox);
     // What the style adds around the text keeps its size.
@@ -389,7 +389,7 @@ void refitTexts(QWidget *window)
     new FitWhenShown(window);
 }
 
-QRect groupBoxTitleRect(const QGroupBox *groupBox)
+QRect groupBoxRect(const QGroupBox *groupBox, QStyle::SubControl part)
 {
     QStyleOptionGroupBox option;
     option.initFrom(groupBox);
@@ -401,6 +401,5 @@ QRect groupBoxTitleRect(const QGroupBox *groupBox)
         option.subControls |= QStyle::SC_GroupBoxCheckBox;
     if (groupBox->isFlat())
         option.features |= QStyleOptionFrame::Flat;
-    return groupBox->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel,
-                                             groupBox);
+    return groupBox->style()->subControlRect(QStyle::CC_GroupBox, &option, part, groupBox);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QStyle>
+
 class QGroupBox;
 class QRect;
 class QWidget;
@@ -25,6 +27,6 @@ void refitTexts(QWidget *window);
 // that wraps, the height it needs at its width. A widget without a text fits.
 bool textFits(const QWidget *widget);
 
-// The rectangle that the style gives a group box's title, the text's line with what the style
-// puts around it.
-QRect groupBoxTitleRect(const QGroupBox *groupBox);
+// The rectangle that the style gives a part of a group box, as the box itself asks for it; by
+// default its title: the text's line with what the style puts around it.
+QRect groupBoxRect(const QGroupBox *groupBox, QStyle::SubControl part = QStyle::SC_GroupBoxLabel);

@@ -1,11 +1,14 @@
 #include "testsupport.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QSettings>
@@ -53,6 +56,25 @@ QStringList chooseFromContextMenu(QWidget *widget, const QString &choice,
 void initWidgetTests()
 {
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+}
+
+QString shownText(const QWidget *widget)
+{
+    if (const auto *label = qobject_cast<const QLabel *>(widget))
+        return label->text();
+    if (const auto *button = qobject_cast<const QAbstractButton *>(widget))
+        return button->text();
+    if (const auto *groupBox = qobject_cast<const QGroupBox *>(widget))
+        return groupBox->title();
+    return {};
+}
+
+QString describeWidget(const QWidget *widget)
+{
+    const QString text = shownText(widget);
+    return widget->window()->objectName() + QLatin1Char('/') + widget->objectName()
+           + (text.isEmpty() ? QString()
+                             : QStringLiteral(" \"") + text.left(30) + QLatin1Char('"'));
 }
 
 QStringList testedStyles()

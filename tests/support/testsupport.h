@@ -26,6 +26,11 @@ void initWidgetTests();
 // style this system has (on Windows its native one).
 QStringList testedStyles();
 
+// The text a label, button or group box shows (empty for other widgets), and a widget named for a
+// test's message: its window, its object name and the start of its text.
+QString shownText(const QWidget *widget);
+QString describeWidget(const QWidget *widget);
+
 // Writes `values` into the [Settings] section of the settings file `fileName` as the launcher
 // stores them, keeping whatever else the file holds.
 void writeSettings(const QString &fileName, const QVariantMap &values);

@@ -12,7 +12,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QSettings>
-#include <QStyleFactory>
 #include <QTest>
 
 namespace TestSupport {
@@ -79,11 +78,11 @@ QString describeWidget(const QWidget *widget)
 
 QStringList testedStyles()
 {
+    // A fixed list, so that a result never depends on which style packages the machine has.
     QStringList styles = {QStringLiteral("Fusion"), QStringLiteral("Windows")};
-    for (const QString &style : QStyleFactory::keys()) {
-        if (!styles.contains(style, Qt::CaseInsensitive))
-            styles << style;
-    }
+#ifdef Q_OS_WIN
+    styles << QStringLiteral("windowsvista");
+#endif
     return styles;
 }
 

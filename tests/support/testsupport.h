@@ -22,8 +22,8 @@ namespace TestSupport {
 // cannot drive (and which can hang under some desktops).
 void initWidgetTests();
 
-// The styles a window is tested in: Fusion and Windows, which every system has, then every other
-// style this system has (on Windows its native one).
+// The styles a window is tested in, a fixed list whatever else is installed: Fusion and Windows,
+// which every system has, and on Windows its native one.
 QStringList testedStyles();
 
 // The text a label, button or group box shows (empty for other widgets), and a widget named for a

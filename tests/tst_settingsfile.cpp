@@ -217,6 +217,8 @@ void tst_SettingsFile::cutAtNul_data()
     QTest::newRow("a text that starts with it is empty")
         << QVariant(nul + QStringLiteral("x")) << QVariant(QString());
     QTest::newRow("a text without one is kept") << QVariant("a b") << QVariant("a b");
+    QTest::newRow("bytes end at the NUL as text")
+        << QVariant(QByteArray("data/a\0b.txt", 12)) << QVariant(QStringLiteral("data/a"));
     QTest::newRow("a list ends at the element that holds it")
         << list({"a", QStringLiteral("b") + nul + QStringLiteral("c"), "d"}) << list({"a", "b"});
     QTest::newRow("a list without one is kept") << list({"a", "b"}) << list({"a", "b"});
@@ -285,6 +287,10 @@ void tst_SettingsFile::readFile_data()
     QTest::newRow("every value ends at a NUL, as the toolkit writes one")
         << QByteArray("[Settings]\nlevelFile=@String(data/a\\0\\x62.txt)\n"
                       "nbOfCats=@String(7\\0\\x39)\nmods=\"@String(m1;m\\0\\x32;m3)\"\n")
+        << withNul;
+    QTest::newRow("a value written as bytes ends at a NUL too")
+        << QByteArray("[Settings]\nlevelFile=@ByteArray(data/a\\0\\x62.txt)\n"
+                      "nbOfCats=@ByteArray(7\\0\\x39)\nmods=\"@ByteArray(m1;m\\0\\x32;m3)\"\n")
         << withNul;
 
     SettingsValues halfPair = first;

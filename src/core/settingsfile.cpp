@@ -230,7 +230,8 @@ QStringList readModsList(const QVariant &value)
 QVariant cutAtNul(const QVariant &value)
 {
     const QChar nul(0);
-    if (value.typeId() == QMetaType::QString) {
+    // A value written as "@ByteArray(…)" reads as bytes, which every key takes as their text.
+    if (value.typeId() == QMetaType::QString || value.typeId() == QMetaType::QByteArray) {
         const QString text = value.toString();
         const qsizetype at = text.indexOf(nul);
         return at < 0 ? value : QVariant(text.left(at));

@@ -101,7 +101,7 @@ bool readBoolean(const QVariant &value);
 QStringList readModsList(const QVariant &value);
 
 // A value as the INI reader gives it, cut at its first NUL character (a list at the element that
-// holds it): the game's command line is made of C strings, so a launch would pass nothing after
+// holds it; bytes become their text first): the game's command line is made of C strings, so a launch would pass nothing after
 // it, while a copied line or a saved script passed all of it.
 QVariant cutAtNul(const QVariant &value);
 

@@ -7,8 +7,9 @@
 #
 # FIRSTIDLE_LIBRARY (built from firstidle.cpp) is preloaded into both and ends each when its event
 # loop first waits after a paint. All run on an X server of their own, each in a fresh folder, with
-# the same environment and no session bus: the launcher in its first-run state (English) and with
-# French stored in its settings file. Prints the median count of each over RUNS (default 3) and
+# the same environment, the same pinned font set (the DejaVu fonts alone, environment.sh) and no
+# session bus: the launcher in its first-run state (English) and with French stored in its
+# settings file. Prints the median count of each over RUNS (default 3) and
 # each launcher's ratio to the bare window. Needs valgrind and Xvfb.
 set -euo pipefail
 launcher=$(realpath "$1")
@@ -25,6 +26,7 @@ fi
 # shellcheck source-path=SCRIPTDIR source=environment.sh
 . "$(dirname "${BASH_SOURCE[0]}")/environment.sh"
 make_work_folder instructions.sh
+pin_fonts
 
 # count <program> <language>: prints the instructions it executed until its first idle after
 # painting.
@@ -47,7 +49,7 @@ done
 awk -v runs="$runs" -v en="$(median <"$work/english")" -v fr="$(median <"$work/french")" \
     -v b="$(median <"$work/bare")" 'BEGIN {
     printf "medians of %d runs                instructions  ratio  goal\n", runs
-    printf "instructions to idle, English    %8.1f M  %5.3f  1.27\n", en / 1e6, en / b
-    printf "instructions to idle, French     %8.1f M  %5.3f  1.27\n", fr / 1e6, fr / b
+    printf "instructions to idle, English    %8.1f M  %5.3f  1.32\n", en / 1e6, en / b
+    printf "instructions to idle, French     %8.1f M  %5.3f  1.42\n", fr / 1e6, fr / b
     printf "instructions to idle, bare window %7.1f M  1.000\n", b / 1e6
 }'

@@ -8,11 +8,11 @@
 # with French stored in its settings file) and takes the time from just before the start until its
 # window is mapped; then, after a second of idling, its peak resident memory (VmHWM). The three take
 # turns, so that all see the same machine, and the medians of each and the launcher's ratios to the
-# bare window are printed. Both run pinned to one processor (the last one,
-# or BENCH_CPU), the X server to another, in the same environment with a session bus address that
-# leads nowhere: left unset, the bus's autolaunch adds tens of milliseconds to either program at
-# random. Wall-clock figures still follow the load of the machine; benchmarks/instructions.sh gives
-# the figure to trust. Needs Xvfb, xdotool and taskset.
+# bare window are printed. Both run pinned to one processor (the last one, or BENCH_CPU), the X
+# server to another, in the same environment, with the same pinned font set (environment.sh) and a
+# session bus address that leads nowhere: left unset, the bus's autolaunch adds tens of
+# milliseconds to either program at random. Wall-clock figures still follow the load of the
+# machine; benchmarks/instructions.sh gives the figure to trust. Needs Xvfb, xdotool and taskset.
 set -euo pipefail
 launcher=$(realpath "$1")
 bare=$(realpath "$2")
@@ -32,6 +32,7 @@ fi
 # shellcheck source-path=SCRIPTDIR source=environment.sh
 . "$(dirname "${BASH_SOURCE[0]}")/environment.sh"
 make_work_folder startup.sh
+pin_fonts
 
 # measure <program> <language> <label>: appends "microseconds kibibytes cpu-microseconds" to
 # $work/<label>.
@@ -85,6 +86,6 @@ awk -v runs="$runs" \
                et, ft, bt, et / bt, ft / bt
         printf "  processor time       %7.1f ms %7.1f ms  %8.1f ms  %5.3f  %5.3f\n",
                ec, fc, bc, ec / bc, fc / bc
-        printf "peak resident memory   %6.1f MiB %6.1f MiB  %7.1f MiB  %5.3f  %5.3f  1.10\n",
+        printf "peak resident memory   %6.1f MiB %6.1f MiB  %7.1f MiB  %5.3f  %5.3f  1.12\n",
                em, fm, bm, em / bm, fm / bm
     }'

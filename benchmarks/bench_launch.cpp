@@ -75,7 +75,7 @@ void bench_Launch::bareStartDetached()
     {
         // Started as the launcher starts it, in the launcher's folder.
         startDetached(LaunchCommand{program, arguments, QDir::currentPath(),
-                                    LaunchCommand::Start::Directly, QString()});
+                                    LaunchCommand::Start::Directly, QString(), QString()});
         ++starts;
     }
     QCOMPARE(game.waitForStarts(starts, 30000).size(), starts);

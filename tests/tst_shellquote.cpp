@@ -106,6 +106,22 @@ void tst_ShellQuote::posixCommandLineAndScript()
              QStringLiteral("#!/bin/sh\n"
                             "cd -- '/games/T 1' || exit 1\n"
                             "exec '/games/T 1/Tallowick.exe' -LE '-level=my level.txt'\n"));
+    // Variables for the program alone, quoted as the rest of the line; a script exports them, as
+    // an assignment before exec need not reach the program.
+    const ShellVariables prefix{{QStringLiteral("WINEPREFIX"), QStringLiteral("/games/my 'pfx'")}};
+    QCOMPARE(posixShellCommandLineIn(QStringLiteral("/games/T 1"), QStringLiteral("/usr/bin/wine"),
+                                     arguments, prefix),
+             QStringLiteral("cd -- '/games/T 1' && WINEPREFIX='/games/my '\\''pfx'\\''' "
+                            "/usr/bin/wine -LE '-level=my level.txt'"));
+    QCOMPARE(posixShellScript(QStringLiteral("/games/T 1"), QStringLiteral("/usr/bin/wine"),
+                              arguments, prefix),
+             QStringLiteral("#!/bin/sh\n"
+                            "cd -- '/games/T 1' || exit 1\n"
+                            "export WINEPREFIX='/games/my '\\''pfx'\\'''\n"
+                            "exec /usr/bin/wine -LE '-level=my level.txt'\n"));
+    // After an assignment, too, a bare program with "=" would be one more.
+    QCOMPARE(posixShellCommandLine(QStringLiteral("a=b/wine"), {}, prefix),
+             QStringLiteral("WINEPREFIX='/games/my '\\''pfx'\\''' 'a=b/wine'"));
     // exec must not take the program for an option.
     QCOMPARE(posixShellScript(QStringLiteral("-g"), QStringLiteral("-g/Tallowick.exe"), {}),
              QStringLiteral("#!/bin/sh\ncd -- -g || exit 1\nexec ./-g/Tallowick.exe\n"));

@@ -24,6 +24,10 @@ private slots:
     void findWine();
     void howTheCommandIsStarted_data();
     void howTheCommandIsStarted();
+    void winePrefixHolding_data();
+    void winePrefixHolding();
+    void theStartNamesThePrefix_data();
+    void theStartNamesThePrefix();
 };
 
 namespace {
@@ -42,6 +46,35 @@ void makeExecutable(const QString &path)
 {
     TestSupport::writeFile(path, "#!/bin/sh\n");
     QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner);
+}
+
+// A wine prefix `name` as wineboot leaves it: drive_c, the registry files, and the drives c: on
+// drive_c and z: on the root.
+QStringList prefix(const QString &name)
+{
+    return {name + "/drive_c/", name + "/system.reg", name + "/user.reg",
+            name + "/dosdevices/c: -> ../drive_c", name + "/dosdevices/z: -> /"};
+}
+
+// Makes the entries of `layout` under `root`: "a/b/" a folder, "a/b" a file, "a/b -> target" a
+// symbolic link to target, in which "<root>" stands for `root`.
+bool makeLayout(const QString &root, const QStringList &layout)
+{
+    for (const QString &entry : layout) {
+        const QString path = QDir(root).filePath(entry.section(QLatin1String(" -> "), 0, 0));
+        const QString target = entry.section(QLatin1String(" -> "), 1);
+        if (!target.isEmpty()) {
+            if (!QDir().mkpath(QFileInfo(path).path())
+                || !QFile::link(QString(target).replace(QLatin1String("<root>"), root), path))
+                return false;
+        } else if (entry.endsWith(QLatin1Char('/'))) {
+            if (!QDir().mkpath(path))
+                return false;
+        } else {
+            TestSupport::writeFile(path);
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -273,6 +306,161 @@ void tst_WindowsProgram::howTheCommandIsStarted()
     QCOMPARE(startedProgram(onSystem), started);
     QCOMPARE(startedArguments(onSystem),
              throughWine ? QStringList{command.program} + command.arguments : command.arguments);
+}
+
+void tst_WindowsProgram::winePrefixHolding_data()
+{
+    QTest::addColumn<QStringList>("layout");
+    QTest::addColumn<QString>("gameFolder");
+    QTest::addColumn<QString>("expected"); // the prefix; empty: none
+#ifdef Q_OS_WIN
+    QSKIP("Windows runs Windows programs itself: no wine prefix is looked for there");
+#endif
+
+    const QString game = QStringLiteral("Games/Tallowick/");
+    QTest::newRow("the game under drive_c")
+        << prefix("pfx") + QStringList{"pfx/drive_c/" + game} << "pfx/drive_c/" + game << "pfx";
+    QTest::newRow("the game right in drive_c") << prefix("pfx") << "pfx/drive_c"
+                                               << "pfx";
+    QTest::newRow("a folder with drive_c but no system.reg is no prefix")
+        << QStringList{"pfx/drive_c/" + game, "pfx/user.reg"} << "pfx/drive_c/" + game << "";
+    QTest::newRow("a folder with system.reg but no drive_c is no prefix")
+        << QStringList{"pfx/system.reg", "pfx/windows/" + game} << "pfx/windows/" + game << "";
+    QTest::newRow("the game in the prefix's folder, outside its drives")
+        << prefix("pfx") + QStringList{"pfx/" + game} << "pfx/" + game << "";
+    QTest::newRow("the game outside any prefix") << prefix("pfx") + QStringList{game} << game << "";
+    QTest::newRow("nested, the game in the inner prefix's drive_c")
+        << prefix("outer") + prefix("outer/drive_c/inner")
+               + QStringList{"outer/drive_c/inner/drive_c/" + game}
+        << "outer/drive_c/inner/drive_c/" + game << "outer/drive_c/inner";
+    QTest::newRow("nested, the game in the inner prefix's folder, outside its drive_c")
+        << prefix("outer") + prefix("outer/drive_c/inner")
+               + QStringList{"outer/drive_c/inner/" + game}
+        << "outer/drive_c/inner/" + game << "outer";
+    QTest::newRow("a drive linked to a folder of the prefix, relatively")
+        << prefix("pfx") + QStringList{"pfx/games/" + game, "pfx/dosdevices/d: -> ../games"}
+        << "pfx/games/" + game << "pfx";
+    QTest::newRow("a drive linked to a folder of the prefix by an absolute path")
+        << prefix("pfx") + QStringList{"pfx/games/" + game, "pfx/dosdevices/d: -> <root>/pfx/games"}
+        << "pfx/games/" + game << "pfx";
+    QTest::newRow("the game reached through a drive's link out of the prefix")
+        << prefix("pfx") + QStringList{"elsewhere/" + game, "pfx/dosdevices/d: -> <root>/elsewhere"}
+        << "pfx/dosdevices/d:/" + game << "pfx";
+    QTest::newRow("a drive that holds the prefix does not count")
+        << prefix("pfx") + QStringList{"pfx/" + game, "pfx/dosdevices/h: -> <root>"}
+        << "pfx/" + game << "";
+    QTest::newRow("a broken drive link does not count")
+        << prefix("pfx") + QStringList{"pfx/games/" + game, "pfx/dosdevices/d: -> ../missing"}
+        << "pfx/games/" + game << "";
+    QTest::newRow("a device is no drive")
+        << prefix("pfx") + QStringList{"pfx/games/" + game, "pfx/dosdevices/d:: -> ../games"}
+        << "pfx/games/" + game << "";
+    QTest::newRow("the game folder a link into a prefix")
+        << prefix("pfx")
+               + QStringList{"pfx/drive_c/" + game, "Tallowick -> <root>/pfx/drive_c/" + game}
+        << "Tallowick"
+        << "pfx";
+    QTest::newRow("the game folder a link in drive_c to a folder elsewhere")
+        << prefix("pfx")
+               + QStringList{"elsewhere/" + game, "pfx/drive_c/Games/",
+                             "pfx/drive_c/Games/Tallowick -> <root>/elsewhere/" + game}
+        << "pfx/drive_c/Games/Tallowick"
+        << "pfx";
+    QTest::newRow("the game's folder missing") << prefix("pfx") << "pfx/drive_c/" + game << "";
+}
+
+// Which prefix a game folder lies in, as wine sees the folder's drive.
+void tst_WindowsProgram::winePrefixHolding()
+{
+    QFETCH(QStringList, layout);
+    QFETCH(QString, gameFolder);
+    QFETCH(QString, expected);
+
+    QTemporaryDir dir;
+    // The prefix is named as found along the path; through links, with them resolved.
+    const QString root = QFileInfo(dir.path()).canonicalFilePath();
+    QVERIFY(makeLayout(root, layout));
+    const QString folder = QDir(root).filePath(gameFolder);
+    QCOMPARE(::winePrefixHolding(folder),
+             expected.isEmpty() ? QString() : QDir(root).filePath(expected));
+    // The folder's program is looked at from the folder that holds it.
+    QCOMPARE(::winePrefixHolding(QDir(folder).filePath(QStringLiteral("Tallowick.exe"))),
+             QString());
+}
+
+void tst_WindowsProgram::theStartNamesThePrefix_data()
+{
+    QTest::addColumn<bool>("inPrefix");      // the game under a prefix's drive_c
+    QTest::addColumn<QString>("userPrefix"); // WINEPREFIX as the user set it; null: not set
+    QTest::addColumn<bool>("handler");       // wine's binfmt_misc handler registered
+    QTest::addColumn<QString>("expected");   // "<prefix>" for the game's; empty: none named
+
+    QTest::newRow("a game in a prefix, WINEPREFIX not set")
+        << true << QString() << false << "<prefix>";
+    QTest::newRow("a game in a prefix, an empty WINEPREFIX is not set")
+        << true << "" << false << "<prefix>";
+    QTest::newRow("a game in a prefix, the user's WINEPREFIX stands")
+        << true << "/home/me/other prefix" << false << "/home/me/other prefix";
+    QTest::newRow("a game outside any prefix: wine takes its own choice")
+        << false << QString() << false << "";
+    QTest::newRow("a game outside any prefix, the user's WINEPREFIX reaches wine unchanged")
+        << false << "/home/me/other prefix" << false << "";
+    QTest::newRow("a game in a prefix that the system starts itself")
+        << true << QString() << true << "";
+}
+
+// The prefix that a start through wine names, for the start and its command line; wine's other
+// variables pass as they are.
+void tst_WindowsProgram::theStartNamesThePrefix()
+{
+    QFETCH(bool, inPrefix);
+    QFETCH(QString, userPrefix);
+    QFETCH(bool, handler);
+    QFETCH(QString, expected);
+
+    QTemporaryDir dir;
+    const QString root = QFileInfo(dir.path()).canonicalFilePath();
+    const QString winePrefix = QDir(root).filePath(QStringLiteral("my 'prefix' é"));
+    // Plain files and folders, so that this runs on Windows too.
+    const QString gameFolder = inPrefix ? winePrefix + QStringLiteral("/drive_c/Games/Tallowick")
+                                        : root + QStringLiteral("/Games/Tallowick");
+    QVERIFY(makeLayout(root, {"my 'prefix' é/drive_c/", "my 'prefix' é/system.reg"}));
+    const QString binfmt = QDir(root).filePath(QStringLiteral("binfmt_misc"));
+    TestSupport::writeFile(QDir(binfmt).filePath(QStringLiteral("status")), "enabled\n");
+    if (handler)
+        TestSupport::writeFile(QDir(binfmt).filePath(QStringLiteral("wine")), wineEntry);
+    const TestSupport::ScopedEnvironment userVariable("WINEPREFIX", userPrefix);
+    const TestSupport::ScopedEnvironment wineDebug("WINEDEBUG", QStringLiteral("-all"));
+
+    LaunchCommand command;
+    command.program = QDir(gameFolder).filePath(QStringLiteral("Tallowick.exe"));
+    command.arguments = QStringList{"-LE"};
+    command.workingDirectory = gameFolder;
+    TestSupport::writeFile(command.program, windowsProgram);
+    const LaunchCommand onSystem = onThisSystem(command, binfmt);
+
+#ifdef Q_OS_WIN
+    // Windows starts the game itself, wherever it lies.
+    expected.clear();
+    handler = true;
+#endif
+    QCOMPARE(onSystem.start,
+             handler ? LaunchCommand::Start::Directly : LaunchCommand::Start::ThroughWine);
+    expected.replace(QLatin1String("<prefix>"), winePrefix);
+    QCOMPARE(onSystem.winePrefix, expected);
+    using Variables = QList<std::pair<QString, QString>>;
+    const Variables named{{"WINEPREFIX", expected}};
+    QCOMPARE(startedVariables(onSystem), expected.isEmpty() ? Variables() : named);
+    const QProcessEnvironment environment = startedEnvironment(onSystem);
+    // Named, or as the launcher has it (Windows keeps no empty variable).
+    const QString unset = QStringLiteral("<unset>");
+    QCOMPARE(environment.value(QStringLiteral("WINEPREFIX"), unset),
+             !expected.isEmpty() ? expected
+                                 : QProcessEnvironment::systemEnvironment().value(
+                                     QStringLiteral("WINEPREFIX"), unset));
+    QCOMPARE(environment.value(QStringLiteral("WINEDEBUG")), QStringLiteral("-all"));
+    QCOMPARE(startedArguments(onSystem),
+             handler ? command.arguments : QStringList{command.program} + command.arguments);
 }
 
 QTEST_GUILESS_MAIN(tst_WindowsProgram)

@@ -39,6 +39,8 @@ private slots:
     void withoutWineTheBoxSaysHowToGetIt();
     void copiedLineAndScriptStartAsAClick_data();
     void copiedLineAndScriptStartAsAClick();
+    void aGameInAPrefixStartsThere_data();
+    void aGameInAPrefixStartsThere();
     void aLineCopiedWithoutWineRunsOnceWineIsThere();
 };
 
@@ -66,7 +68,7 @@ enum class Game {
 
 // A launcher window in a fresh working directory whose game main folder `folderName` holds the game
 // and the level file, with a stand-in wine that records its starts: "wine bin/wine" and
-// "other wine/my wine" below the working directory.
+// "other wine/my wine" below the working directory. WINEPREFIX is not set.
 struct Launcher
 {
     TestSupport::ScopedWorkingDirectory cwd;
@@ -77,6 +79,7 @@ struct Launcher
     QString otherWine;
     std::optional<TestSupport::ScopedEnvironment> path;
     std::optional<TestSupport::ScopedEnvironment> wineVariable;
+    std::optional<TestSupport::ScopedEnvironment> userPrefix;
     std::unique_ptr<MainWindow> window;
 
     explicit Launcher(Wine wine = Wine::OnPath, Game game = Game::Windows,
@@ -88,6 +91,7 @@ struct Launcher
         , wineBin(cwd.filePath(QStringLiteral("wine bin")))
         , otherWine(cwd.filePath(QStringLiteral("other wine/my wine")))
     {
+        userPrefix.emplace("WINEPREFIX", QString());
         TestSupport::writeFile(QDir(gameFolder).filePath(level));
         QDir().mkpath(cwd.filePath(QStringLiteral("no wine")));
         QDir().mkpath(wineBin);
@@ -157,11 +161,15 @@ struct Launcher
         return error;
     }
 
-    // Runs `command` (a program and its arguments) from the root folder and waits for its end.
+    // Runs `command` (a program and its arguments) from the root folder, without WINEPREFIX, and
+    // waits for its end.
     static bool runFromRoot(const QString &program, const QStringList &arguments)
     {
         QProcess process;
         process.setWorkingDirectory(QStringLiteral("/"));
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("WINEPREFIX"));
+        process.setProcessEnvironment(environment);
         process.start(program, arguments);
         if (!process.waitForFinished(60000) || process.exitCode() != 0) {
             qWarning("%s failed: %s", qPrintable(program), process.readAllStandardError().data());
@@ -170,11 +178,16 @@ struct Launcher
         return true;
     }
 
-    bool runCopiedLine(bool game) const
+    QString copiedLine(bool game) const
     {
         QGuiApplication::clipboard()->clear();
         TestSupport::chooseFromContextMenu(button(game), QStringLiteral("Copy command line"));
-        const QString line = QGuiApplication::clipboard()->text();
+        return QGuiApplication::clipboard()->text();
+    }
+
+    bool runCopiedLine(bool game) const
+    {
+        const QString line = copiedLine(game);
         return !line.isEmpty()
                && runFromRoot(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), line});
     }
@@ -198,6 +211,14 @@ QStringList arguments(const QJsonObject &start)
 QString canonical(const QString &path)
 {
     return QFileInfo(path).canonicalFilePath();
+}
+
+// The WINEPREFIX that the stand-in wine was given; null when it was not set.
+QString winePrefix(const QJsonObject &start)
+{
+    const QJsonValue value =
+        start.value(QStringLiteral("wineVariables")).toObject().value(QStringLiteral("WINEPREFIX"));
+    return value.isUndefined() ? QString() : value.toString();
 }
 
 } // namespace
@@ -274,6 +295,8 @@ void tst_WineStart::clickStartsThroughWine()
                                     : launcher.otherWine;
     QCOMPARE(start.value("program").toString(), canonical(wineProgram));
     QCOMPARE(arguments(start), QStringList{launcher.program} + expected);
+    // Outside any prefix, wine chooses its own.
+    QCOMPARE(winePrefix(start), QString());
 }
 
 void tst_WineStart::withoutWineTheBoxSaysHowToGetIt_data()
@@ -359,6 +382,67 @@ void tst_WineStart::aLineCopiedWithoutWineRunsOnceWineIsThere()
     QCOMPARE(starts.size(), 1);
     QCOMPARE(arguments(starts.first()), QStringList{launcher.program} + plainGame);
     QCOMPARE(starts.first().value("workingDirectory").toString(), canonical(launcher.gameFolder));
+}
+
+void tst_WineStart::aGameInAPrefixStartsThere_data()
+{
+    QTest::addColumn<QString>("prefixName"); // the prefix that holds the game; empty: none
+    QTest::addColumn<QString>("userPrefix"); // WINEPREFIX as the user set it; null: not set
+    QTest::addColumn<bool>("gameButton");
+    QTest::addColumn<QString>("expected"); // the WINEPREFIX wine gets; "<prefix>": the game's
+
+    const QString awkward = QStringLiteral("wine's \"prefix\" «é» & $HOME `id`");
+    const QString other = QStringLiteral("/elsewhere/another prefix");
+    QTest::newRow("the game in a prefix with an awkward name")
+        << awkward << QString() << true << "<prefix>";
+    QTest::newRow("the editor in a prefix") << "pfx" << QString() << false << "<prefix>";
+    QTest::newRow("the user's WINEPREFIX stands") << "pfx" << other << true << other;
+    QTest::newRow("a game outside any prefix, the user's WINEPREFIX as it is")
+        << "" << other << false << other;
+}
+
+// A click starts wine in the prefix that holds the game, unless the user chose one, with wine's
+// other variables as they are; run from the root folder in a shell without WINEPREFIX, the copied
+// line and the saved script start it in the same prefix.
+void tst_WineStart::aGameInAPrefixStartsThere()
+{
+    QFETCH(QString, prefixName);
+    QFETCH(QString, userPrefix);
+    QFETCH(bool, gameButton);
+    QFETCH(QString, expected);
+
+    const QString gameFolder = prefixName.isEmpty()
+                                   ? QStringLiteral("game")
+                                   : prefixName + QStringLiteral("/drive_c/Games/Tallowick");
+    Launcher launcher(Wine::OnPath, Game::Windows, gameFolder);
+    QVERIFY(launcher.isValid());
+    const QString prefix = launcher.cwd.filePath(prefixName);
+    if (!prefixName.isEmpty())
+        TestSupport::writeFile(QDir(prefix).filePath(QStringLiteral("system.reg")));
+    launcher.userPrefix.reset();
+    launcher.userPrefix.emplace("WINEPREFIX", userPrefix);
+    const TestSupport::ScopedEnvironment wineDebug("WINEDEBUG", QStringLiteral("fixme-all"));
+    expected.replace(QLatin1String("<prefix>"), prefix);
+
+    QCOMPARE(launcher.click(gameButton), QString());
+    const QList<QJsonObject> clicked = launcher.recorder->waitForStarts(1);
+    QCOMPARE(clicked.size(), 1);
+    QCOMPARE(winePrefix(clicked.first()), expected);
+    QCOMPARE(clicked.first().value("wineVariables").toObject().value("WINEDEBUG").toString(),
+             QStringLiteral("fixme-all"));
+    QCOMPARE(arguments(clicked.first()).value(0), launcher.program);
+
+    if (prefixName.isEmpty()) {
+        // Nothing names a prefix for a game outside one.
+        QVERIFY(!launcher.copiedLine(gameButton).contains(QLatin1String("WINEPREFIX")));
+        return;
+    }
+    QVERIFY(launcher.runCopiedLine(gameButton));
+    QVERIFY(launcher.runSavedScript(gameButton));
+    const QList<QJsonObject> starts = launcher.recorder->waitForStarts(3);
+    QCOMPARE(starts.size(), 3);
+    QCOMPARE(starts.at(1), clicked.first());
+    QCOMPARE(starts.at(2), clicked.first());
 }
 
 QTEST_MAIN(tst_WineStart)

@@ -129,18 +129,19 @@ CommandLineExcess windowsCommandLineExcess(const QString &program, const QString
     return excess;
 }
 
-CommandLineExcess commandLineExcess(const QString &program, const QStringList &arguments)
+CommandLineExcess commandLineExcess(const QString &program, const QStringList &arguments,
+                                    const QProcessEnvironment &environment)
 {
 #ifdef Q_OS_WIN
+    Q_UNUSED(environment);
     return windowsCommandLineExcess(program, arguments);
 #else
     QList<QByteArray> encoded;
     for (const QString &argument : arguments)
         encoded.append(QFile::encodeName(argument));
-    QList<QByteArray> environment;
-    for (const QString &entry : QProcessEnvironment::systemEnvironment().toStringList())
-        environment.append(QFile::encodeName(entry));
-    return posixCommandLineExcess(QFile::encodeName(program), encoded, environment,
-                                  posixWholeLimit());
+    QList<QByteArray> entries;
+    for (const QString &entry : environment.toStringList())
+        entries.append(QFile::encodeName(entry));
+    return posixCommandLineExcess(QFile::encodeName(program), encoded, entries, posixWholeLimit());
 #endif
 }

@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 
@@ -49,5 +50,7 @@ inline constexpr qint64 windowsCommandLineLimit = 32767;
 CommandLineExcess windowsCommandLineExcess(const QString &program, const QStringList &arguments);
 
 // The check of the system the launcher runs on, for the program and arguments that it starts,
-// with its own environment passed on.
-CommandLineExcess commandLineExcess(const QString &program, const QStringList &arguments);
+// with `environment` (on POSIX systems, where the environment counts too).
+CommandLineExcess commandLineExcess(
+    const QString &program, const QStringList &arguments,
+    const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment());

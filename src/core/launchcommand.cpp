@@ -64,8 +64,12 @@ QStringList launchArguments(const SettingsValues &values, bool game)
 
 LaunchCommand launchCommand(const SettingsValues &values, const GameFolder &gameFolder, bool game)
 {
-    return LaunchCommand{gameFolder.programPath(), launchArguments(values, game), gameFolder.path(),
-                         LaunchCommand::Start::Directly, QString()};
+    return LaunchCommand{gameFolder.programPath(),
+                         launchArguments(values, game),
+                         gameFolder.path(),
+                         LaunchCommand::Start::Directly,
+                         QString(),
+                         QString()};
 }
 
 LaunchCommand onThisSystem(LaunchCommand command, const QString &binfmtFolder)
@@ -73,9 +77,14 @@ LaunchCommand onThisSystem(LaunchCommand command, const QString &binfmtFolder)
     if (needsWine(command.program, binfmtFolder)) {
         command.start = LaunchCommand::Start::ThroughWine;
         command.wine = findWine();
+        command.winePrefix = winePrefixHolding(QFileInfo(command.program).absolutePath());
+        const QString chosen = qEnvironmentVariable("WINEPREFIX");
+        if (!command.winePrefix.isEmpty() && !chosen.isEmpty())
+            command.winePrefix = chosen;
     } else {
         command.start = LaunchCommand::Start::Directly;
         command.wine.clear();
+        command.winePrefix.clear();
     }
     return command;
 }
@@ -100,6 +109,21 @@ QStringList startedArguments(const LaunchCommand &command)
         return QStringList{command.program} + command.arguments;
     }
     return command.arguments;
+}
+
+QList<std::pair<QString, QString>> startedVariables(const LaunchCommand &command)
+{
+    if (command.start == LaunchCommand::Start::ThroughWine && !command.winePrefix.isEmpty())
+        return {{QStringLiteral("WINEPREFIX"), command.winePrefix}};
+    return {};
+}
+
+QProcessEnvironment startedEnvironment(const LaunchCommand &command)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const auto &[name, value] : startedVariables(command))
+        environment.insert(name, value);
+    return environment;
 }
 
 namespace {
@@ -145,6 +169,8 @@ bool startDetached(const LaunchCommand &command, QString *reason)
     process.setProgram(program);
     process.setArguments(startedArguments(command));
     process.setWorkingDirectory(command.workingDirectory);
+    if (!startedVariables(command).isEmpty())
+        process.setProcessEnvironment(startedEnvironment(command));
     if (process.startDetached())
         return true;
     const QString systemReason = failedStartReason(process, program);

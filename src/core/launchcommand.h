@@ -6,8 +6,12 @@
 
 #include "windowsprogram.h"
 
+#include <QList>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
+
+#include <utility>
 
 class GameFolder;
 struct SettingsValues;
@@ -29,6 +33,11 @@ struct LaunchCommand
     Start start = Start::Directly;
     // The wine that starts it through wine, an absolute path; empty when none was found.
     QString wine;
+    // The wine prefix that a start through wine runs it in, named by the start and by its command
+    // line: for a game that lies inside a prefix, that prefix, unless the user has set WINEPREFIX,
+    // which stands. Empty for a game outside any prefix: wine then takes the user's WINEPREFIX or
+    // its default prefix as ever.
+    QString winePrefix;
 };
 
 // The game's argument list for the values that the window shows, enabled or not, in the order
@@ -41,8 +50,8 @@ QStringList launchArguments(const SettingsValues &values, bool game);
 LaunchCommand launchCommand(const SettingsValues &values, const GameFolder &gameFolder, bool game);
 
 // The command as this system starts it: through wine, the one findWine() finds, when its program
-// is a Windows program that the system cannot start itself (needsWine, with `binfmtFolder`),
-// otherwise directly.
+// is a Windows program that the system cannot start itself (needsWine, with `binfmtFolder`), in
+// the prefix that holds the program's folder (winePrefixHolding), otherwise directly.
 LaunchCommand onThisSystem(LaunchCommand command,
                            const QString &binfmtFolder = QLatin1String(binfmtMiscFolder));
 
@@ -51,6 +60,11 @@ LaunchCommand onThisSystem(LaunchCommand command,
 // for a shell to look up once it is installed.
 QString startedProgram(const LaunchCommand &command);
 QStringList startedArguments(const LaunchCommand &command);
+// The variables that the start sets on top of the launcher's environment, name and value:
+// WINEPREFIX for a start through wine in a prefix.
+QList<std::pair<QString, QString>> startedVariables(const LaunchCommand &command);
+// The launcher's environment with those variables set: what the started program gets.
+QProcessEnvironment startedEnvironment(const LaunchCommand &command);
 
 // Starts the command detached and returns at once; the launcher never waits for it. False when it
 // could not be started; `reason` then gets the system's reason when the program started is there

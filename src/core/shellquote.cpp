@@ -23,6 +23,11 @@ QString posixChangeDirectory(const QString &folder)
     return QLatin1String("cd -- ") + quotePosixShellWord(folder);
 }
 
+QString posixAssignment(const QString &name, const QString &value)
+{
+    return name + QLatin1Char('=') + quotePosixShellWord(value);
+}
+
 // Also to another drive.
 QString windowsChangeDirectory(const QString &folder)
 {
@@ -41,35 +46,46 @@ QString quotePosixShellWord(const QString &argument)
     return QLatin1Char('\'') + quoted + QLatin1Char('\'');
 }
 
-QString posixShellCommandLine(const QString &program, const QStringList &arguments)
+QString posixShellCommandLine(const QString &program, const QStringList &arguments,
+                              const ShellVariables &variables)
 {
+    QString line;
+    for (const auto &[name, value] : variables)
+        line += posixAssignment(name, value) + QLatin1Char(' ');
     // A bare first word such as name=x would be read as a variable assignment, not as the
     // program.
-    QString line = quotePosixShellWord(program);
-    if (line == program && program.contains(QLatin1Char('=')))
-        line = QLatin1Char('\'') + program + QLatin1Char('\'');
+    const QString quotedProgram = quotePosixShellWord(program);
+    if (quotedProgram == program && program.contains(QLatin1Char('=')))
+        line += QLatin1Char('\'') + program + QLatin1Char('\'');
+    else
+        line += quotedProgram;
     for (const QString &argument : arguments)
         line += QLatin1Char(' ') + quotePosixShellWord(argument);
     return line;
 }
 
 QString posixShellCommandLineIn(const QString &workingDirectory, const QString &program,
-                                const QStringList &arguments)
+                                const QStringList &arguments, const ShellVariables &variables)
 {
     return posixChangeDirectory(workingDirectory) + QLatin1String(" && ")
-           + posixShellCommandLine(program, arguments);
+           + posixShellCommandLine(program, arguments, variables);
 }
 
 QString posixShellScript(const QString &workingDirectory, const QString &program,
-                         const QStringList &arguments)
+                         const QStringList &arguments, const ShellVariables &variables)
 {
+    // Assignments before exec may stay in the shell without reaching the program: exported on
+    // lines of their own, they reach it in every sh.
+    QString exports;
+    for (const auto &[name, value] : variables)
+        exports += QLatin1String("export ") + posixAssignment(name, value) + QLatin1Char('\n');
     // exec would take a leading "-" for an option of its own; after the cd, "./-x" names the
     // same file as "-x".
     const QString runnable =
         program.startsWith(QLatin1Char('-')) ? QLatin1String("./") + program : program;
     return QLatin1String("#!/bin/sh\n") + posixChangeDirectory(workingDirectory)
-           + QLatin1String(" || exit 1\nexec ") + posixShellCommandLine(runnable, arguments)
-           + QLatin1Char('\n');
+           + QLatin1String(" || exit 1\n") + exports + QLatin1String("exec ")
+           + posixShellCommandLine(runnable, arguments) + QLatin1Char('\n');
 }
 
 QString quoteWindowsArgument(const QString &argument)

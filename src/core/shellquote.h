@@ -4,26 +4,36 @@
 // shell of the platform hands the game exactly the argument list a launch gives it. Both
 // families are compiled everywhere, so that both are tested everywhere.
 
+#include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <utility>
+
+// Variables that a command line sets for the program it runs: name and value. The names are the
+// program's own, plain words.
+using ShellVariables = QList<std::pair<QString, QString>>;
 
 // POSIX sh: one word that the shell reads back as `argument` unchanged. Words made only of
 // characters without meaning to the shell stay bare; everything else goes in single quotes, a
 // single quote itself as '\''.
 QString quotePosixShellWord(const QString &argument);
 
-// The program followed by its arguments, each quoted as above, separated by blanks.
-QString posixShellCommandLine(const QString &program, const QStringList &arguments);
+// The program followed by its arguments, each quoted as above, separated by blanks; before them
+// the assignments NAME=value of `variables`, the values quoted as above, which the shell passes to
+// that program alone.
+QString posixShellCommandLine(const QString &program, const QStringList &arguments,
+                              const ShellVariables &variables = {});
 
 // The command line for a shell started anywhere: changes into `workingDirectory` and runs the
 // program only when that worked (cd -- <folder> && <command line>).
 QString posixShellCommandLineIn(const QString &workingDirectory, const QString &program,
-                                const QStringList &arguments);
+                                const QStringList &arguments, const ShellVariables &variables = {});
 
-// A script for sh that changes into `workingDirectory` (giving up if it cannot) and then replaces
-// itself with the program.
+// A script for sh that changes into `workingDirectory` (giving up if it cannot), exports
+// `variables` and then replaces itself with the program.
 QString posixShellScript(const QString &workingDirectory, const QString &program,
-                         const QStringList &arguments);
+                         const QStringList &arguments, const ShellVariables &variables = {});
 
 // Windows: one argument as the C runtime and CommandLineToArgvW split it back. Quoted only when it
 // is empty or holds a blank, a tab, a line break or a double quote; inside quotes a double quote

@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <utility>
+
 namespace {
 
 // The kernel reads this many bytes of a file to match it against the handlers' magic; a shorter
@@ -70,6 +72,44 @@ bool entryMatches(const QByteArray &entry, const QString &path, const QByteArray
     return true;
 }
 
+// Whether `path` is `folder` or lies inside it; both absolute and clean.
+bool liesIn(const QString &path, const QString &folder)
+{
+    return path == folder || folder == QLatin1String("/")
+           || path.startsWith(folder + QLatin1Char('/'));
+}
+
+bool isWinePrefix(const QDir &folder)
+{
+    return QFileInfo(folder.filePath(QStringLiteral("drive_c"))).isDir()
+           && QFileInfo(folder.filePath(QStringLiteral("system.reg"))).isFile();
+}
+
+// Whether the folder, as written (absolute, clean) and as its links resolve, lies on a drive of
+// `prefix`: below the drive's path as written there, or below the folder it resolves to.
+bool liesOnADriveOf(const QString &writtenFolder, const QString &canonicalFolder,
+                    const QDir &prefix)
+{
+    const QString canonicalPrefix = prefix.canonicalPath();
+    QStringList roots{prefix.filePath(QStringLiteral("drive_c"))};
+    // The drives as wine names them, a letter and a colon ("c::" and the like are devices).
+    const QDir devices(prefix.filePath(QStringLiteral("dosdevices")));
+    for (const QString &name : devices.entryList(QDir::AllEntries | QDir::System | QDir::Hidden)) {
+        const char16_t letter = name.isEmpty() ? 0 : name.at(0).toLower().unicode();
+        if (name.size() == 2 && letter >= u'a' && letter <= u'z' && name.at(1) == QLatin1Char(':'))
+            roots << devices.filePath(name);
+    }
+    for (const QString &root : std::as_const(roots)) {
+        const QFileInfo drive(root);
+        const QString canonicalRoot = drive.canonicalFilePath();
+        if (!drive.isDir() || canonicalRoot.isEmpty() || liesIn(canonicalPrefix, canonicalRoot))
+            continue;
+        if (liesIn(writtenFolder, root) || liesIn(canonicalFolder, canonicalRoot))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 bool isWindowsExecutable(const QString &path)
@@ -113,4 +153,22 @@ QString findWine()
         return QStandardPaths::findExecutable(chosen);
     const QFileInfo program(chosen);
     return program.isFile() && program.isExecutable() ? program.absoluteFilePath() : QString();
+}
+
+QString winePrefixHolding(const QString &folder)
+{
+    const QFileInfo info(folder);
+    const QString canonicalFolder = info.canonicalFilePath();
+    if (canonicalFolder.isEmpty() || !info.isDir())
+        return QString();
+    const QString writtenFolder = QDir::cleanPath(info.absoluteFilePath());
+    for (const QString &path : {writtenFolder, canonicalFolder}) {
+        QDir candidate(path);
+        while (candidate.cdUp()) {
+            if (isWinePrefix(candidate)
+                && liesOnADriveOf(writtenFolder, canonicalFolder, candidate))
+                return candidate.path();
+        }
+    }
+    return QString();
 }

@@ -28,3 +28,13 @@ bool needsWine(const QString &path, const QString &binfmtFolder = QLatin1String(
 // `wine` on PATH. Empty when there is none (also when WINE names a program that is not there: the
 // user chose that one).
 QString findWine();
+
+// The wine prefix that a Windows program in `folder` belongs to: the nearest folder above `folder`
+// that is a prefix (it holds "drive_c" and "system.reg") and on one of whose drives `folder` lies,
+// as wine finds a program's drive: below its "drive_c" or a drive that a link in its "dosdevices"
+// makes ("d:" -> a folder; relative links read from there), along the path as written or with
+// its links resolved. So a game folder reached through a link into a prefix, or through a
+// drive's link out of one, finds it. A drive that holds the prefix itself, such as z: for the
+// root, does not count: through it wine reaches every folder of the system. Empty when `folder`
+// lies in no prefix or is not a folder; otherwise the prefix's path as it was found.
+QString winePrefixHolding(const QString &folder);

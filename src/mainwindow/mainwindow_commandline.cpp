@@ -46,7 +46,8 @@ void MainWindow::addCommandLineMenu(QPushButton *button, bool game)
                     const QStringList arguments = startedArguments(command);
                     QGuiApplication::clipboard()->setText(
                         batchFiles ? windowsCommandLineIn(folder, program, arguments)
-                                   : posixShellCommandLineIn(folder, program, arguments));
+                                   : posixShellCommandLineIn(folder, program, arguments,
+                                                             startedVariables(command)));
                 });
                 commandMenu.addAction(tr("Save as script…"), this,
                                       [this, game] { saveCommandLineScript(game); });
@@ -61,8 +62,9 @@ void MainWindow::saveCommandLineScript(bool game)
     const QString &folder = command.workingDirectory;
     const QString program = startedProgram(command);
     const QStringList arguments = startedArguments(command);
-    const QString script = batchFiles ? batchScript(folder, program, arguments)
-                                      : posixShellScript(folder, program, arguments);
+    const QString script =
+        batchFiles ? batchScript(folder, program, arguments)
+                   : posixShellScript(folder, program, arguments, startedVariables(command));
     const auto warn = [this](const QString &text) {
         QMessageBox box(QMessageBox::Warning, tr("Script not saved"), QString(), QMessageBox::Ok,
                         this);

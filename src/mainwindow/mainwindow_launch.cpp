@@ -55,7 +55,8 @@ void MainWindow::launch_TLW(bool game)
     // by how much, and start nothing.
     QString reason =
         commandTooLong(startedArguments(command),
-                       commandLineExcess(startedProgram(command), startedArguments(command)));
+                       commandLineExcess(startedProgram(command), startedArguments(command),
+                                         startedEnvironment(command)));
     if (reason.isEmpty()) {
         if (startDetached(command, &reason))
             return;

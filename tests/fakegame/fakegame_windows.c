@@ -135,7 +135,6 @@ int wmain(int argc, wchar_t **argv)
     if (!partName || !finalName)
         return 3;
     swprintf(partName, nameLength, L"%ls\\partial-%lu.tmp", folder, (unsigned long)pid);
-    swprintf(finalName, nameLength, L"%ls\\start-%lu.json", folder, (unsigned long)pid);
 
     HANDLE file =
         CreateFileW(partName, GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
@@ -145,7 +144,16 @@ int wmain(int argc, wchar_t **argv)
     const BOOL wrote =
         WriteFile(file, record.data, (DWORD)record.size, &written, NULL) && written == record.size;
     CloseHandle(file);
-    if (!wrote || !MoveFileExW(partName, finalName, MOVEFILE_REPLACE_EXISTING)) {
+    /* Never over an earlier record: under wine, a process id comes again once the prefix's server
+     * has ended and started anew. */
+    BOOL moved = FALSE;
+    for (unsigned n = 0; wrote && !moved && n < 1000; ++n) {
+        swprintf(finalName, nameLength, L"%ls\\start-%lu-%u.json", folder, (unsigned long)pid, n);
+        moved = MoveFileExW(partName, finalName, 0);
+        if (!moved && GetLastError() != ERROR_ALREADY_EXISTS)
+            break;
+    }
+    if (!moved) {
         DeleteFileW(partName);
         return 1;
     }

@@ -25,10 +25,12 @@ public:
     static QString windowsStandInPath();
 
     // Waits until `count` starts have been recorded (or the time is up) and returns the records
-    // found, each with "workingDirectory", "program" and "arguments". A start of the Windows
-    // stand-in also has "commandLine", the raw line the system passed, and "rawWorkingDirectory"
-    // and "rawProgram" as the system gave them; "workingDirectory" and "program" are then the
-    // canonical paths of this system (wine's drive Z: read as the Unix root).
+    // found, each with "workingDirectory", "program" and "arguments"; a start of the stand-in of
+    // this system also has "wineVariables", its environment's variables whose names start with
+    // WINE, by name. A start of the Windows stand-in also has "commandLine", the raw line the
+    // system passed, and "rawWorkingDirectory" and "rawProgram" as the system gave them;
+    // "workingDirectory" and "program" are then the canonical paths of this system (wine's drive Z:
+    // read as the Unix root).
     QList<QJsonObject> waitForStarts(int count, int timeoutMs = 30000) const;
 
 private:

@@ -12,6 +12,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
+#include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
@@ -163,6 +164,27 @@ bool switchLanguage(MainWindow &window, const char *item, const QString &expecte
     action(window, item)->trigger();
     return QTest::qWaitFor([&] { return window.windowTitle() == expectedTitle; }, 30000);
 }
+
+// Counts the language changes that reach widgets other than top-level windows, and dialogs: each
+// one sets a form's texts again.
+class LanguageChangesSeen : public QObject
+{
+public:
+    LanguageChangesSeen() { QCoreApplication::instance()->installEventFilter(this); }
+
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        if (event->type() == QEvent::LanguageChange && object->isWidgetType()) {
+            const auto *widget = static_cast<const QWidget *>(object);
+            if (!widget->isWindow() || qobject_cast<const QDialog *>(widget))
+                ++count;
+        }
+        return false;
+    }
+};
 
 void writeStoredLanguage(const TestSupport::ScopedWorkingDirectory &dir, const QString &language)
 {
@@ -386,7 +408,11 @@ void tst_Language::storedLanguageAtStart()
     if (!stored.isNull())
         writeStoredLanguage(dir, stored);
     {
+        const LanguageChangesSeen languageChanges;
         MainWindow window;
+        // The stored language is in place before the forms set their texts: none is translated
+        // again.
+        QCOMPARE(languageChanges.count, 0);
         QCOMPARE(action(window, "actionFrench")->isChecked(), french);
         QCOMPARE(action(window, "actionEnglish")->isChecked(), !french);
         // Checked before any event is processed: the window and both dialogs are in the stored

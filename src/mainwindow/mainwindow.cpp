@@ -49,6 +49,9 @@ MainWindow::MainWindow(QWidget *parent)
     , gameMainFolder(QString(), QDir::currentPath())
 {
     useApplicationStyle();
+    // The stored language is in place before the form's texts are first set, so that the windows
+    // are built in it instead of being built in English and translated again.
+    setLanguage(readSettings(settings).language);
     ui->setupUi(this);
     // Set here rather than in the form: see pngIcon().
     setWindowIcon(pngIcon(QStringLiteral(":/icon")));
@@ -123,6 +126,9 @@ void MainWindow::showEvent(QShowEvent *event)
 void MainWindow::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
+    // Before its form is built the window has no texts to set again.
+    if (!ui->mainWidget)
+        return;
     if (event->type() == QEvent::LanguageChange)
         ui->retranslateUi(this);
     followFormChange(this, event);

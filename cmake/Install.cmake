@@ -83,6 +83,11 @@ if(UNIX AND NOT APPLE)
         message(FATAL_ERROR "${LAUNCHER_APP_ID}.metainfo.xml has no release ${PROJECT_VERSION}")
     endif()
     set(LAUNCHER_RELEASE_DATE ${CMAKE_MATCH_1})
+    # The version is the project's; the change log's newest entry must be that release too.
+    file(STRINGS ${linux}/changelog changelog_top LIMIT_COUNT 1)
+    if(NOT changelog_top MATCHES "^tallowick-launcher \\(${PROJECT_VERSION}\\) ")
+        message(FATAL_ERROR "The newest entry of resources/linux/changelog is not ${PROJECT_VERSION}")
+    endif()
     configure_file(${linux}/tallowick-launcher.6.in tallowick-launcher.6 @ONLY)
 
     # The manual page and the change log go compressed as Debian wants them: gzip at its best,

@@ -68,4 +68,10 @@ if(NOT launcher_binary_dir_in_source MATCHES "^\\.\\./" AND NOT launcher_binary_
     list(APPEND CPACK_SOURCE_IGNORE_FILES "^${launcher_binary_dir_regex}/")
 endif()
 
+# The source tarball carries the time of the commit it was made from, for a release built from it.
+find_package(Git QUIET)
+set(CPACK_LAUNCHER_GIT "${GIT_EXECUTABLE}")
+set(CPACK_LAUNCHER_SOURCE_DIR "${PROJECT_SOURCE_DIR}")
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/SourcePackageDate.cmake)
+
 include(CPack)

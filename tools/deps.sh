@@ -15,7 +15,7 @@ LAUNCHER_TEST_PACKAGES=(
     xvfb xdotool weston qt6-wayland
     desktop-file-utils appstream dpkg-dev file lintian binutils-mingw-w64-x86-64 python3
     clang libclang-rt-dev shellcheck
-    locales
+    locales tzdata diffoscope-minimal
     wine wine64 gcc-mingw-w64-x86-64-posix
 )
 # Packages for the Windows build made on Debian (tools/build-windows and the test command's wine
@@ -26,6 +26,12 @@ LAUNCHER_WINDOWS_PACKAGES=(
     qt6-translations-l10n
     g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
     wine wine64 zstd zip unzip fonts-dejavu-core xvfb xauth xdotool
+)
+# Packages for building a release (tools/build-release) besides the build's and the Windows
+# build's: the Debian package's dependencies read off the program and the tools that fix the
+# archives' order, owners, modes and times.
+LAUNCHER_RELEASE_PACKAGES=(
+    dpkg-dev file git tar gzip strip-nondeterminism
 )
 # System locales that the tests run under besides C (the toolkit's texts must follow the chosen
 # language whatever the system's).

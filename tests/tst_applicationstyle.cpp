@@ -1,5 +1,6 @@
 // The application's style keeps what a group box's rectangles depend on beside each answer: after
-// any change to the box it still places and draws the box exactly as the style it is made on.
+// any change to the box it still places and draws the box exactly as the style it is made on,
+// pixel for pixel, also where it draws the frame in a way of its own.
 
 #include "applicationstyle.h"
 #include "testsupport.h"
@@ -16,7 +17,7 @@
 
 namespace {
 
-enum class Change { None, Title, Font, Size, Alignment, Checkable, Flat, RightToLeft };
+enum class Change { None, Title, Font, Size, Tall, Alignment, Checkable, Flat, RightToLeft };
 
 void apply(QGroupBox &box, Change change)
 {
@@ -34,6 +35,10 @@ void apply(QGroupBox &box, Change change)
     }
     case Change::Size:
         box.resize(box.width() + 37, box.height() + 11);
+        break;
+    case Change::Tall:
+        // Far more rows than the toolkit fills at once: the frame's edges are long.
+        box.resize(460, 330);
         break;
     case Change::Alignment:
         box.setAlignment(Qt::AlignHCenter);
@@ -99,10 +104,15 @@ void tst_ApplicationStyle::groupBoxAsTheBaseStyle_data()
     QTest::addColumn<QString>("style");
     QTest::addColumn<Change>("change");
     const std::pair<const char *, Change> changes[] = {
-        {"as built", Change::None},           {"another title", Change::Title},
-        {"a larger font", Change::Font},      {"resized", Change::Size},
-        {"title centred", Change::Alignment}, {"made checkable", Change::Checkable},
-        {"made flat", Change::Flat},          {"right to left", Change::RightToLeft},
+        {"as built", Change::None},
+        {"another title", Change::Title},
+        {"a larger font", Change::Font},
+        {"resized", Change::Size},
+        {"made tall and wide", Change::Tall},
+        {"title centred", Change::Alignment},
+        {"made checkable", Change::Checkable},
+        {"made flat", Change::Flat},
+        {"right to left", Change::RightToLeft},
     };
     for (const QString &style : TestSupport::testedStyles()) {
         for (const auto &[name, change] : changes)

@@ -4,8 +4,10 @@
 // command line, or by the desktop), drawing what it drew, only
 // - lighter to start: the standard icons that nothing shows at start (the dialog buttons', and the
 //   menu bar's extension button's, shown only when the menus do not fit) are looked up and decoded
-//   when first drawn, and the style's own images are read as the PNG files they are (the toolkit
-//   would load every image plugin to ask whether it reads them);
+//   when first drawn, the style's own images are read as the PNG files they are (the toolkit
+//   would load every image plugin to ask whether it reads them), and Fusion's group-box frame is
+//   drawn in bands of rows, pixel for pixel as before, so that the first frame starts none of the
+//   toolkit's worker threads;
 // - with the two mends of the forms' style (formstyle.h) for the controls that a form places by
 //   hand.
 // Windows call it before they build their forms; while the application keeps that style, later

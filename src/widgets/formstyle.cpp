@@ -171,14 +171,20 @@ void FormStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *opti
         QRegion(option->rect) - option->rect.adjusted(lineWidth, lineWidth, -lineWidth, -lineWidth);
     const QRegion cut = controlsInk(widget, widget, QPoint(), line);
     if (cut.isEmpty()) {
-        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        drawFrameOfGroupBox(option, painter, widget);
         return;
     }
     painter->save();
     // Within whatever clip the style set (the gap for the title).
     painter->setClipRegion(QRegion(widget->rect()) - cut, Qt::IntersectClip);
-    QProxyStyle::drawPrimitive(element, option, painter, widget);
+    drawFrameOfGroupBox(option, painter, widget);
     painter->restore();
+}
+
+void FormStyle::drawFrameOfGroupBox(const QStyleOption *option, QPainter *painter,
+                                    const QWidget *widget) const
+{
+    QProxyStyle::drawPrimitive(PE_FrameGroupBox, option, painter, widget);
 }
 
 QRect FormStyle::subControlRect(ComplexControl control, const QStyleOptionComplex *option,

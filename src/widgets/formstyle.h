@@ -27,6 +27,11 @@ public:
     QRect subControlRect(ComplexControl control, const QStyleOptionComplex *option,
                          SubControl subControl, const QWidget *widget) const override;
 
+protected:
+    // Draws a group box's frame, within whatever clip the mends set: as the base style does.
+    virtual void drawFrameOfGroupBox(const QStyleOption *option, QPainter *painter,
+                                     const QWidget *widget) const;
+
 private:
     // A spin box's rectangles are asked for at every paint and every placing of its line edit:
     // the widest digit of a font is measured once, what a spin box's values need once for spin

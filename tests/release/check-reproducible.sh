@@ -2,12 +2,13 @@
 # Builds the release (tools/build-release) twice from two clones of the checkout's last commit, in
 # folders at different paths, one after the other, under different umasks (022, 002), time zones
 # (UTC, Pacific/Auckland) and locales (C.UTF-8, fr_FR.UTF-8), and checks that both give the same
-# files with the same bytes; diffoscope's report shows what differs. Then the program of the zip
-# is started from the unpacked zip under wine, on an X server of its own, and quit with Ctrl+Q: it
-# must show its window, exit with 0 and write its settings.ini beside itself.
+# files with the same bytes; diffoscope's report shows what differs. lintian then checks the Debian
+# package as released, and the program of the zip is started from the unpacked zip under wine, on
+# an X server of its own, and quit with Ctrl+Q: it must show its window, exit with 0 and write its
+# settings.ini beside itself (tests/release/check-zip-under-wine.sh).
 #
 # Usage: tests/release/check-reproducible.sh WORK_FOLDER    (emptied first)
-# Exit code 0 when both builds match and the zip's program runs, 1 otherwise.
+# Exit code 0 when both builds match, the package is clean and the zip's program runs, 1 otherwise.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 work=${1:?usage: check-reproducible.sh WORK_FOLDER}
@@ -74,6 +75,18 @@ if [ "$different" -ne 0 ]; then
 fi
 echo "Both builds of commit $commit gave the same bytes:"
 cat "$(dirname "${first_files[-1]}")/SHA256SUMS"
+
+# The package as released, checked by lintian: no error, no warning (informational tags do not
+# count).
+deb=$(grep -- '\.deb$' "$first.files")
+lintian_status=0
+report=$(lintian --tag-display-limit 0 "$deb" 2>&1) || lintian_status=$?
+if [ "$lintian_status" -gt 1 ] || grep -qE '^[EW]: ' <<<"$report"; then
+    echo "$report"
+    echo "lintian found errors or warnings in $(basename "$deb") (exit code $lintian_status)." >&2
+    exit 1
+fi
+echo "lintian: no errors or warnings in $(basename "$deb")."
 
 # The zip's program under wine, from the unpacked zip.
 zip=$(grep -- '-windows-x86_64\.zip$' "$first.files")

@@ -22,6 +22,7 @@ program=
 finish() {
     [ -z "$program" ] || kill "$program" 2>/dev/null || true
     wineserver -k 2>/dev/null || true
+    rm -rf "$WINEPREFIX"
 }
 trap finish EXIT
 # Made while DISPLAY is set: wine's desktop process starts then and serves every later window.

@@ -28,7 +28,8 @@ trap finish EXIT
 # Made while DISPLAY is set: wine's desktop process starts then and serves every later window.
 wineboot -i >/dev/null 2>&1
 
-title="Tallowick - Official Launcher"
+# The main window, in either language.
+title="^Tallowick - (Official Launcher|Lanceur Officiel)$"
 cd "$folder"
 wine ./tallowick-launcher.exe >"$work/program.log" 2>&1 &
 program=$!
@@ -42,7 +43,7 @@ for _ in $(seq 1500); do
 done
 if [ -z "$window" ]; then
     cat "$work/program.log"
-    echo "The program of $zip showed no window \"$title\" under wine." >&2
+    echo "The program of $zip showed no main window under wine." >&2
     exit 1
 fi
 # Ctrl+Q, again every few seconds should a key press arrive before the window takes the focus.

@@ -6,11 +6,15 @@
 #include "mainwindow.h"
 #include "testsupport.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QAction>
 #include <QCheckBox>
+#include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -31,8 +35,14 @@ private slots:
     void composedText();
     void cannotBeResized();
     void blocksTheMainWindowWhileShown();
+    void linkTakesTheKeyboard();
+
+public slots:
+    // Stands for the web browser: records the addresses that the box opens.
+    void openUrl(const QUrl &url) { openedUrls.append(url); }
 
 private:
+    QList<QUrl> openedUrls;
     QTranslator french;
 };
 
@@ -185,6 +195,53 @@ void tst_AboutDialog::blocksTheMainWindowWhileShown()
     QCOMPARE(QApplication::activeModalWidget(), nullptr);
     clickCatsBox();
     QVERIFY(catsBox->isChecked());
+}
+
+// The credit's link: reached by Tab from OK (where the box opens with the focus), told to a screen
+// reader as a link with its text and address, opened by Enter and by its accessible action, while
+// the box stays open. Enter on OK still closes the box.
+void tst_AboutDialog::linkTakesTheKeyboard()
+{
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "openUrl");
+    const auto unset =
+        qScopeGuard([] { QDesktopServices::unsetUrlHandler(QStringLiteral("https")); });
+    openedUrls.clear();
+    AboutDialog box(nullptr);
+    box.show();
+    box.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&box));
+    auto *ok = box.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok);
+    auto *label = box.findChild<QLabel *>(QStringLiteral("label"));
+    QTRY_COMPARE(QApplication::focusWidget(), ok);
+
+    QAccessibleInterface *text = QAccessible::queryAccessibleInterface(label);
+    QVERIFY(text);
+    QCOMPARE(text->role(), QAccessible::StaticText);
+    QVERIFY(
+        text->text(QAccessible::Name).startsWith(QStringLiteral("Tallowick - Official Launcher")));
+    QCOMPARE(text->childCount(), 1);
+    QAccessibleInterface *link = text->child(0);
+    QVERIFY(link);
+    QCOMPARE(link->role(), QAccessible::Link);
+    QCOMPARE(link->text(QAccessible::Name), QStringLiteral("the Tallowick developers"));
+    QCOMPARE(link->text(QAccessible::Value), QStringLiteral("https://tallowick.org/"));
+    QCOMPARE(link->parent()->object(), label);
+    QVERIFY(!link->state().focused);
+
+    QTest::keyClick(ok, Qt::Key_Tab);
+    QTRY_COMPARE(QApplication::focusWidget(), label);
+    QVERIFY(link->state().focused);
+    QCOMPARE(text->focusChild(), link);
+    QTest::keyClick(label, Qt::Key_Return);
+    QCOMPARE(openedUrls, QList<QUrl>{QUrl(QStringLiteral("https://tallowick.org/"))});
+    QVERIFY(box.isVisible());
+    link->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(openedUrls.size(), 2);
+
+    QTest::keyClick(label, Qt::Key_Tab);
+    QTRY_COMPARE(QApplication::focusWidget(), ok);
+    QTest::keyClick(ok, Qt::Key_Return);
+    QVERIFY(!box.isVisible());
 }
 
 QTEST_MAIN(tst_AboutDialog)

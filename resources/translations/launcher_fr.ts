@@ -425,5 +425,33 @@
         <source>Some lines of %1 do not read as they were written, and the launcher uses them as read. Before its first save it keeps the file as it is now as %2.</source>
         <translation>Certaines lignes de %1 ne se lisent pas comme elles ont été écrites, et le lanceur les utilise telles qu&apos;elles sont lues. Avant sa première sauvegarde, il garde le fichier tel qu&apos;il est maintenant sous le nom %2.</translation>
     </message>
+    <message>
+        <source>No game folder is chosen: choose it with %1.</source>
+        <translation>Aucun dossier du jeu n&apos;est choisi : choisissez-le avec %1.</translation>
+    </message>
+    <message>
+        <source>The game folder %1 is not there: choose it with %2.</source>
+        <translation>Le dossier du jeu %1 est introuvable : choisissez-le avec %2.</translation>
+    </message>
+    <message>
+        <source>No level file is chosen.</source>
+        <translation>Aucun fichier de niveau n&apos;est choisi.</translation>
+    </message>
+    <message>
+        <source>The level file %1 is not there.</source>
+        <translation>Le fichier de niveau %1 est introuvable.</translation>
+    </message>
+    <message>
+        <source>Shift+F10 opens its menu: copy the command line, or save it as a script.</source>
+        <translation>Maj+F10 ouvre son menu : copier la ligne de commande, ou l&apos;enregistrer comme script.</translation>
+    </message>
+    <message>
+        <source>Starts %1.</source>
+        <translation>Démarre %1.</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Aide</translation>
+    </message>
 </context>
 </TS>

@@ -6,12 +6,18 @@
 #include "textfitting.h"
 
 #include <QEvent>
+#include <QPushButton>
 
 AboutDialog::AboutDialog(QWidget *parent)
     : QDialog(parent)
     , ui(std::make_unique<Ui::AboutDialog>())
 {
     ui->setupUi(this);
+    // The credit's link takes Tab and Enter (linklabel.h); the box still opens with the focus on
+    // OK, so that Enter closes it as before.
+    QPushButton *ok = ui->buttonBox->button(QDialogButtonBox::Ok);
+    setTabOrder(ok, ui->label);
+    ok->setFocus();
     setFixedSize(280, 150);
     scaleForm(this);
     updateText();

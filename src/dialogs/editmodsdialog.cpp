@@ -2,6 +2,7 @@
 
 #include "ui_editmodsdialog.h"
 
+#include "buttonkeys.h"
 #include "dialogfolder.h"
 #include "filedropfilter.h"
 #include "formscaling.h"
@@ -39,6 +40,9 @@ EditModsDialog::EditModsDialog(const GameFolder *gameMainFolder, QWidget *parent
     ui->listView->setModel(modsModel);
     // An edit in place would change only the view's copy and be lost at the next update.
     ui->listView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Enter on a list button does that button's job; from the list, from OK, or with no button
+    // focused it still takes OK.
+    pressButtonsOnEnter(this);
 
     // The keys act through the buttons, so they follow the very same rules. A move by key keeps
     // the moved entry current, so that the next press moves it on.

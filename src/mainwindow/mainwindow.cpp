@@ -4,11 +4,14 @@
 
 #include "aboutdialog.h"
 #include "applicationstyle.h"
+#include "buttonkeys.h"
 #include "dialogfolder.h"
 #include "editmodsdialog.h"
 #include "filedropfilter.h"
 #include "formscaling.h"
 #include "gamefolder.h"
+#include "menubarnames.h"
+#include "menukeys.h"
 #include "pngicon.h"
 #include "settingsfile.h"
 #include "textfitting.h"
@@ -49,6 +52,7 @@ MainWindow::MainWindow(QWidget *parent)
     , gameMainFolder(QString(), QDir::currentPath())
 {
     useApplicationStyle();
+    nameMenuBarEntriesByTheirMenus();
     // The stored language is in place before the form's texts are first set, so that the windows
     // are built in it instead of being built in English and translated again.
     setLanguage(readSettings(settings).language);
@@ -77,6 +81,8 @@ MainWindow::MainWindow(QWidget *parent)
 
     addCommandLineMenu(ui->gameButton, true);
     addCommandLineMenu(ui->editorButton, false);
+    pressButtonsOnEnter(this);
+    openMenuBarOnF10(ui->menuBar);
 
     // A level file dragged from the file manager onto the window, or onto the level field, becomes
     // the level text as a pick in the level-file dialog would; the text change runs the button
@@ -129,8 +135,10 @@ void MainWindow::changeEvent(QEvent *event)
     // Before its form is built the window has no texts to set again.
     if (!ui->mainWidget)
         return;
-    if (event->type() == QEvent::LanguageChange)
+    if (event->type() == QEvent::LanguageChange) {
         ui->retranslateUi(this);
+        describeLaunchButtons();
+    }
     followFormChange(this, event);
 }
 
@@ -228,4 +236,41 @@ void MainWindow::on_browseEdit_textChanged(QString text)
     const bool levelExists = !text.isEmpty() && QFile::exists(gameMainFolder.absolutePath(text));
     ui->gameButton->setEnabled(levelExists);
     ui->editorButton->setEnabled(levelExists || ui->emptyLevelBox->isChecked());
+    describeLaunchButtons();
+}
+
+// What a screen reader tells besides the names: what each launch button starts, and while Game
+// cannot start, what is missing, on the level field that Tab still reaches. The tooltips come
+// first, as they were the descriptions before.
+void MainWindow::describeLaunchButtons()
+{
+    const QString text = ui->browseEdit->text();
+    QString missing;
+    if (!ui->gameButton->isEnabled()) {
+        const QString location =
+            QStringList{ui->menuFile->title(), ui->menuGame->title(), ui->actionLocation->text()}
+                .join(QStringLiteral(" \u203a "))
+                .remove(QLatin1Char('&'));
+        const QString folder = QDir::toNativeSeparators(gameMainFolder.path());
+        if (gameMainFolder.text().isEmpty())
+            missing = tr("No game folder is chosen: choose it with %1.").arg(location);
+        else if (!QFileInfo(gameMainFolder.path()).isDir())
+            missing =
+                tr("The game folder %1 is not there: choose it with %2.").arg(folder, location);
+        else if (text.isEmpty())
+            missing = tr("No level file is chosen.");
+        else
+            missing = tr("The level file %1 is not there.")
+                          .arg(QDir::toNativeSeparators(gameMainFolder.absolutePath(text)));
+    }
+    ui->browseEdit->setAccessibleDescription(missing);
+
+    const QString program = QDir::toNativeSeparators(gameMainFolder.programPath());
+    const QString menu = tr("Shift+F10 opens its menu: copy the command line, or save it as a "
+                            "script.");
+    for (QPushButton *button : {ui->gameButton, ui->editorButton}) {
+        const QString state = button->isEnabled() ? tr("Starts %1.").arg(program) : missing;
+        button->setAccessibleDescription(
+            QStringList{button->toolTip() + QLatin1Char('.'), state, menu}.join(QLatin1Char(' ')));
+    }
 }

@@ -89,6 +89,7 @@ private:
     QString saveFailureReason(SettingsSaveFailure failure) const;
 
     void setLanguage(const QString &code);
+    void describeLaunchButtons();
 
     // What the window shows right now, enabled or not, the mods list included.
     SettingsValues formValues() const;

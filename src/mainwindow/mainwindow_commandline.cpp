@@ -5,19 +5,25 @@
 
 #include "dialogfolder.h"
 #include "launchcommand.h"
+#include "menukeys.h"
 #include "messagetexts.h"
 #include "settingsfile.h"
 #include "shellquote.h"
 
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSaveFile>
+
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -28,31 +34,67 @@ constexpr bool batchFiles = true;
 constexpr bool batchFiles = false;
 #endif
 
+// Opens the launch buttons' menu: on the right mouse button, the keyboard's menu key and
+// Shift+F10. Opened from the keyboard, its first entry is selected, so that a screen reader says
+// where the keys are and Enter takes it at once.
+class CommandMenuKeys : public QObject
+{
+public:
+    CommandMenuKeys(QPushButton *button, std::function<void(const QPoint &, bool)> opener)
+        : QObject(button)
+        , open(std::move(opener))
+    {
+        button->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *button = static_cast<QWidget *>(watched);
+        if (event->type() == QEvent::ContextMenu) {
+            const auto *request = static_cast<QContextMenuEvent *>(event);
+            open(request->globalPos(), request->reason() != QContextMenuEvent::Mouse);
+            return true;
+        }
+        if (event->type() == QEvent::KeyPress) {
+            const auto *key = static_cast<QKeyEvent *>(event);
+            if (key->key() == Qt::Key_F10
+                && (key->modifiers() & ~Qt::KeypadModifier) == Qt::ShiftModifier) {
+                open(button->mapToGlobal(button->rect().center()), true);
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    std::function<void(const QPoint &, bool)> open;
+};
+
 } // namespace
 
 void MainWindow::addCommandLineMenu(QPushButton *button, bool game)
 {
-    // A custom menu serves the right mouse button and the keyboard's menu key alike.
-    button->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(button, &QWidget::customContextMenuRequested, this,
-            [this, button, game](const QPoint &position) {
-                QMenu commandMenu(this);
-                commandMenu.addAction(tr("Copy command line"), this, [this, game] {
-                    // Like the script, it changes into the folder where a launch runs, as it is
-                    // pasted anywhere.
-                    const LaunchCommand command = gameLaunchCommand(game);
-                    const QString &folder = command.workingDirectory;
-                    const QString program = startedProgram(command);
-                    const QStringList arguments = startedArguments(command);
-                    QGuiApplication::clipboard()->setText(
-                        batchFiles ? windowsCommandLineIn(folder, program, arguments)
-                                   : posixShellCommandLineIn(folder, program, arguments,
-                                                             startedVariables(command)));
-                });
-                commandMenu.addAction(tr("Save as script…"), this,
-                                      [this, game] { saveCommandLineScript(game); });
-                commandMenu.exec(button->mapToGlobal(position));
-            });
+    new CommandMenuKeys(button, [this, game](const QPoint &position, bool byKeyboard) {
+        QMenu commandMenu(this);
+        QAction *first = commandMenu.addAction(tr("Copy command line"), this, [this, game] {
+            // Like the script, it changes into the folder where a launch runs, as it is pasted
+            // anywhere.
+            const LaunchCommand command = gameLaunchCommand(game);
+            const QString &folder = command.workingDirectory;
+            const QString program = startedProgram(command);
+            const QStringList arguments = startedArguments(command);
+            QGuiApplication::clipboard()->setText(
+                batchFiles ? windowsCommandLineIn(folder, program, arguments)
+                           : posixShellCommandLineIn(folder, program, arguments,
+                                                     startedVariables(command)));
+        });
+        commandMenu.addAction(tr("Save as script…"), this,
+                              [this, game] { saveCommandLineScript(game); });
+        if (byKeyboard)
+            selectWhenShown(&commandMenu, first);
+        commandMenu.exec(position);
+    });
 }
 
 void MainWindow::saveCommandLineScript(bool game)

@@ -13,6 +13,7 @@ LAUNCHER_BUILD_PACKAGES=(
 # Packages the test suite uses besides.
 LAUNCHER_TEST_PACKAGES=(
     xvfb xdotool weston qt6-wayland
+    at-spi2-core python3-pyatspi dbus openbox x11-utils
     desktop-file-utils appstream dpkg-dev file lintian binutils-mingw-w64-x86-64 python3
     clang libclang-rt-dev shellcheck
     locales tzdata diffoscope-minimal
@@ -45,7 +46,9 @@ This is not a Debian or Ubuntu system, so nothing was installed. Install by hand
     (Fedora: qt6-qtbase-devel qt6-qttools-devel qt6-linguist; Arch: qt6-base qt6-tools;
      macOS with Homebrew: qt cmake; Windows: the Qt online installer with CMake and Ninja);
   - for the tests: Python 3; the fr_FR.UTF-8 locale (the tests that need it skip without it);
-    Xvfb and xdotool (the checks that start a real window); shellcheck
+    Xvfb and xdotool (the checks that start a real window); the accessibility bus
+    (at-spi2-core), pyatspi, D-Bus, openbox and xprop (the check through the accessibility
+    bus, Linux only); shellcheck
     (the check of the shell scripts); weston and Qt's Wayland platform plugin (the Wayland
     application id check, skipped without them);
     desktop-file-utils, AppStream's appstreamcli, dpkg-dev, file and lintian (the install and

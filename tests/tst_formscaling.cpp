@@ -155,7 +155,12 @@ class tst_FormScaling : public QObject
     Q_OBJECT
 
 public:
-    static void initMain() { TestSupport::initWidgetTests(); }
+    static void initMain()
+    {
+        TestSupport::initWidgetTests();
+        // Room for every window at every font: the cap to a smaller screen is tst_screenfit's.
+        TestSupport::useOffscreenScreens({{QSize(2560, 1600)}});
+    }
 
 private slots:
     void initTestCase();

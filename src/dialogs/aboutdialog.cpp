@@ -2,6 +2,7 @@
 
 #include "ui_aboutdialog.h"
 
+#include "fixedwindow.h"
 #include "formscaling.h"
 #include "textfitting.h"
 
@@ -19,6 +20,7 @@ AboutDialog::AboutDialog(QWidget *parent)
     setTabOrder(ok, ui->label);
     ok->setFocus();
     setFixedSize(280, 150);
+    leaveOutMaximizeButton(this);
     scaleForm(this);
     updateText();
     refitTexts(this);

@@ -5,6 +5,7 @@
 #include "buttonkeys.h"
 #include "dialogfolder.h"
 #include "filedropfilter.h"
+#include "fixedwindow.h"
 #include "formscaling.h"
 #include "gamefolder.h"
 #include "messagetexts.h"
@@ -34,6 +35,7 @@ EditModsDialog::EditModsDialog(const GameFolder *gameMainFolder, QWidget *parent
     ui->upButton->setIcon(pngIcon(QStringLiteral(":/up.png")));
     ui->downButton->setIcon(pngIcon(QStringLiteral(":/down.png")));
     setFixedSize(320, 240);
+    leaveOutMaximizeButton(this);
     scaleForm(this);
     refitTexts(this);
     modsModel = new QStringListModel(modsList, this);

@@ -8,6 +8,7 @@
 #include "dialogfolder.h"
 #include "editmodsdialog.h"
 #include "filedropfilter.h"
+#include "fixedwindow.h"
 #include "formscaling.h"
 #include "gamefolder.h"
 #include "menubarnames.h"
@@ -62,6 +63,7 @@ MainWindow::MainWindow(QWidget *parent)
     ui->noWarningAtSaveBox->setIcon(pngIcon(QStringLiteral(":/warning")));
     ui->mainWidget->setLayout(ui->mainLayout);
     setFixedSize(480, 420);
+    leaveOutMaximizeButton(this);
     scaleForm(this);
     ui->browseEdit->setText(tr("Choose a level file"));
     refitTexts(this);

@@ -3,20 +3,33 @@
 #include "textfitting.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QBoxLayout>
 #include <QEvent>
 #include <QGridLayout>
 #include <QLayout>
 #include <QPointer>
+#include <QScreen>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <optional>
 #include <utility>
 
 namespace {
 
 // The font the forms are drawn for, in pixels: 9 pt at 96 dots per inch.
 constexpr double referencePixelSize = 12;
+
+// The smallest point size that a window's font is brought down to so that the window fits its
+// screen; below it texts would no longer read well, and the window stays larger than the screen.
+constexpr double smallestFittedPointSize = 7;
+
+// The frame that a window manager puts around a window before it has told its real one: a title
+// bar and thin borders.
+constexpr QMargins assumedFrame(8, 32, 8, 8);
 
 int scaled(int length, double scale)
 {
@@ -90,6 +103,8 @@ public:
         }
     }
 
+    QSize sizeAtReference() const { return fixedSize; }
+
     void drawAt(QWidget *window, double newScale)
     {
         if (newScale == scale)
@@ -149,6 +164,187 @@ private:
     double scale = 1;
 };
 
+// How a fixed-size window keeps fitting the available area of its screen: it watches the window
+// for the screen it is on, that screen's changes of size and scale and the frame the window
+// manager gives it, draws the form again when one of them changes, and brings the window's font
+// down to the size that matches a form drawn smaller than its font asks for.
+class ScreenFit : public QObject
+{
+public:
+    explicit ScreenFit(QWidget *fixedWindow)
+        : QObject(fixedWindow)
+        , window(fixedWindow)
+    {
+        window->installEventFilter(this);
+    }
+
+    static ScreenFit *of(QWidget *window)
+    {
+        for (QObject *child : window->children()) {
+            if (auto *fit = dynamic_cast<ScreenFit *>(child))
+                return fit;
+        }
+        return new ScreenFit(window);
+    }
+
+    bool settingFont() const { return ownFontChange; }
+
+    // The window's font as it would be without the smaller font set here.
+    QFont naturalFont() const
+    {
+        QFont font = window->font();
+        if (fittedPointSize > 0 && font.pointSizeF() == fittedPointSize)
+            font.setPointSizeF(keptFont ? keptFont->pointSizeF()
+                                        : QApplication::font(window).pointSizeF());
+        return font;
+    }
+
+    // The largest factor at which a window of `size` at the reference font fits, with its frame,
+    // in the available area of its screen.
+    double screenCap(QSize size)
+    {
+        const QScreen *screen = window->screen();
+        if (!screen || size.isEmpty())
+            return std::numeric_limits<double>::infinity();
+        const QRect area = screen->availableGeometry();
+        usedFrame = frame();
+        // Half a pixel less, so that the rounded size still fits.
+        const double width =
+            (area.width() - usedFrame.left() - usedFrame.right() - 0.5) / size.width();
+        const double height =
+            (area.height() - usedFrame.top() - usedFrame.bottom() - 0.5) / size.height();
+        return std::min(width, height);
+    }
+
+    // Gives the window its font brought down to `pointSize`, or its own font again for 0.
+    void fitFont(double pointSize)
+    {
+        if (fittedPointSize > 0 && window->font().pointSizeF() != fittedPointSize) {
+            // Someone gave the window a font of its own since: it replaced the fitted one.
+            fittedPointSize = 0;
+            keptFont.reset();
+        }
+        if (pointSize == fittedPointSize)
+            return;
+        ownFontChange = true;
+        if (pointSize > 0) {
+            if (fittedPointSize == 0 && window->testAttribute(Qt::WA_SetFont))
+                keptFont = window->font();
+            QFont fitted = keptFont ? *keptFont : QFont();
+            fitted.setPointSizeF(pointSize);
+            window->setFont(fitted);
+        } else {
+            window->setFont(keptFont ? *keptFont : QFont());
+            keptFont.reset();
+        }
+        fittedPointSize = pointSize;
+        ownFontChange = false;
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != window)
+            return false;
+        switch (event->type()) {
+        case QEvent::ApplicationFontChange:
+            // The fitted font's size is the window's own, so the new desktop font reaches the
+            // window as no font change of its own.
+            if (fittedPointSize > 0)
+                refit();
+            break;
+        case QEvent::Show:
+            followScreen();
+            refit();
+            break;
+        case QEvent::Move:
+        case QEvent::Resize:
+            // The window manager's frame becomes known once the window is shown.
+            if (window->isVisible() && frame() != usedFrame)
+                refit();
+            else if (window->isVisible())
+                keepOnScreen();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    QMargins frame() const
+    {
+        const QWindow *handle = window->windowHandle();
+        const QMargins known = handle ? handle->frameMargins() : QMargins();
+        return known.isNull() ? assumedFrame : known;
+    }
+
+    void followScreen()
+    {
+        QWindow *handle = window->windowHandle();
+        if (!handle || handle == followedWindow)
+            return;
+        followedWindow = handle;
+        connect(handle, &QWindow::screenChanged, this, [this](QScreen *) {
+            watchScreen();
+            refit();
+        });
+        watchScreen();
+    }
+
+    void watchScreen()
+    {
+        QScreen *screen = window->screen();
+        if (screen == watchedScreen)
+            return;
+        disconnect(screenConnections[0]);
+        disconnect(screenConnections[1]);
+        disconnect(screenConnections[2]);
+        watchedScreen = screen;
+        if (!screen)
+            return;
+        screenConnections[0] =
+            connect(screen, &QScreen::availableGeometryChanged, this, [this] { refit(); });
+        screenConnections[1] =
+            connect(screen, &QScreen::logicalDotsPerInchChanged, this, [this] { refit(); });
+        screenConnections[2] =
+            connect(screen, &QScreen::physicalDotsPerInchChanged, this, [this] { refit(); });
+    }
+
+    void refit()
+    {
+        scaleForm(window);
+        refitTexts(window);
+        keepOnScreen();
+    }
+
+    // A window that fits its screen's available area but stands partly outside it is moved in.
+    void keepOnScreen()
+    {
+        const QScreen *screen = window->screen();
+        if (!screen || !window->isVisible() || frame() == assumedFrame)
+            return;
+        const QRect area = screen->availableGeometry();
+        const QRect frameRect = window->frameGeometry();
+        if (area.contains(frameRect) || frameRect.width() > area.width()
+            || frameRect.height() > area.height())
+            return;
+        QPoint to = frameRect.topLeft();
+        to.setX(std::clamp(to.x(), area.left(), area.right() + 1 - frameRect.width()));
+        to.setY(std::clamp(to.y(), area.top(), area.bottom() + 1 - frameRect.height()));
+        window->move(to);
+    }
+
+    QWidget *window;
+    QPointer<QWindow> followedWindow;
+    QPointer<QScreen> watchedScreen;
+    QMetaObject::Connection screenConnections[3];
+    QMargins usedFrame;
+    std::optional<QFont> keptFont;
+    double fittedPointSize = 0;
+    bool ownFontChange = false;
+};
+
 } // namespace
 
 double formScale(const QFont &font, const QWidget *widget)
@@ -161,17 +357,37 @@ double formScale(const QFont &font, const QWidget *widget)
 
 void scaleForm(QWidget *window)
 {
+    ScreenFit *fit =
+        window->minimumSize() == window->maximumSize() ? ScreenFit::of(window) : nullptr;
+    if (fit && fit->settingFont())
+        return;
     FormAtReference *form = nullptr;
     for (QObject *child : window->children()) {
         if ((form = dynamic_cast<FormAtReference *>(child)))
             break;
     }
-    const double scale = formScale(window->font(), window);
-    // Until the form is first drawn larger, the window holds it as drawn.
-    if (!form && scale > 1)
+    const QFont font = fit ? fit->naturalFont() : window->font();
+    const double growth = formScale(font, window);
+    double scale = growth;
+    double fittedPointSize = 0;
+    if (fit) {
+        // The screen's cap comes after every growth: whatever makes the form larger, the window
+        // stays within its screen, down to the smallest font that still reads well.
+        const QSize size = form ? form->sizeAtReference() : window->minimumSize();
+        const double smallest = growth * smallestFittedPointSize / font.pointSizeF();
+        const double cap = std::max(fit->screenCap(size), std::min(smallest, growth));
+        if (font.pointSizeF() > 0 && cap < growth) {
+            scale = cap;
+            fittedPointSize = std::round(font.pointSizeF() * cap / growth * 10) / 10;
+        }
+    }
+    // Until the form is first drawn at another size, the window holds it as drawn.
+    if (!form && scale != 1)
         form = new FormAtReference(window);
     if (form)
         form->drawAt(window, scale);
+    if (fit)
+        fit->fitFont(fittedPointSize);
 }
 
 void followFormChange(QWidget *window, const QEvent *event)

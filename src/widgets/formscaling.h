@@ -15,6 +15,12 @@ class QWidget;
 // call that draws it larger (its fixed size included), and every later call scales from that, so a
 // window calls it after setupUi() and setFixedSize(), and again whenever its font changes, before
 // fitting its texts; nothing else may move the widgets that the form places by hand.
+//
+// A fixed-size window always fits the available area of its screen (what panels and task bars
+// leave), with its frame: after all growth, the form's scale is capped to the largest that fits,
+// and the window's font is brought down in proportion, so that the window looks as at that smaller
+// font (not below 7 pt). The cap follows the window to another screen and a change of its screen's
+// size or scale; a window that fits but stands partly outside the area is moved into it.
 void scaleForm(QWidget *window);
 
 // The factor by which a form drawn for the reference font grows at `font` on `widget`'s screen: 1

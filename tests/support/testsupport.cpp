@@ -8,6 +8,9 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -55,6 +58,38 @@ QStringList chooseFromContextMenu(QWidget *widget, const QString &choice,
 void initWidgetTests()
 {
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+}
+
+void useOffscreenScreens(const QList<TestScreen> &screens)
+{
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (platform != "offscreen")
+        return;
+    // The platform reads the file when the application object is made; it stays for the run.
+    static QTemporaryDir folder;
+    QJsonArray list;
+    int x = 0;
+    for (const TestScreen &screen : screens) {
+        // The toolkit scales a screen whose logical dots per inch exceed its base ones, as a
+        // desktop's scale does.
+        list.append(
+            QJsonObject{{QStringLiteral("name"), QStringLiteral("screen%1").arg(list.size())},
+                        {QStringLiteral("x"), x},
+                        {QStringLiteral("y"), 0},
+                        {QStringLiteral("width"), screen.size.width()},
+                        {QStringLiteral("height"), screen.size.height()},
+                        {QStringLiteral("logicalDpi"), 96 * screen.scale},
+                        {QStringLiteral("logicalBaseDpi"), 96},
+                        {QStringLiteral("dpr"), 1}});
+        x += screen.size.width();
+    }
+    const QString path = folder.filePath(QStringLiteral("screens.json"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)
+        || file.write(QJsonDocument(QJsonObject{{QStringLiteral("screens"), list}}).toJson()) < 0)
+        qFatal("The offscreen screens could not be written to %s", qPrintable(path));
+    file.close();
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QDir::toNativeSeparators(path).toUtf8());
 }
 
 QString shownText(const QWidget *widget)

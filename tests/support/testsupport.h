@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDialog>
+#include <QList>
+#include <QSize>
 #include <QString>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -21,6 +23,19 @@ namespace TestSupport {
 // exists: the toolkit's own widget dialogs instead of the platform's native ones, which a test
 // cannot drive (and which can hang under some desktops).
 void initWidgetTests();
+
+// A screen of the offscreen platform: its size in device pixels and its scale (1.25 for 125 %).
+struct TestScreen
+{
+    QSize size;
+    qreal scale = 1;
+};
+
+// Call from initMain() as well: on the offscreen platform (the one CTest gives the tests), the
+// program gets these screens instead of the platform's one, side by side from left to right, the
+// first the primary one. Their available areas are the whole screens. On any other platform it
+// changes nothing.
+void useOffscreenScreens(const QList<TestScreen> &screens);
 
 // The styles a window is tested in, a fixed list whatever else is installed: Fusion and Windows,
 // which every system has, and on Windows its native one.

@@ -1,0 +1,265 @@
+// The windows on small and scaled screens: each window, with its frame, lies wholly inside the
+// available area of its screen, with every text whole and at least 7 pt, in both languages; the
+// cap follows a window to another screen, and the reference font on a large screen changes
+// nothing. No window offers a maximise button.
+
+#include "aboutdialog.h"
+#include "editmodsdialog.h"
+#include "mainwindow.h"
+#include "testsupport.h"
+#include "textfitting.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QScreen>
+#include <QSpinBox>
+#include <QTest>
+#include <QWindow>
+
+namespace {
+
+// The screens of the run, side by side: the small screens that laptops and netbooks have, at the
+// scales they ship with, and a full-HD screen at every common scale.
+const QList<TestSupport::TestScreen> screens = {
+    {QSize(1024, 600), 1},    {QSize(1024, 600), 1.25},  {QSize(1280, 720), 1.25},
+    {QSize(1366, 768), 1.25}, {QSize(1920, 1080), 1},    {QSize(1920, 1080), 1.25},
+    {QSize(1920, 1080), 1.5}, {QSize(1920, 1080), 1.75}, {QSize(1920, 1080), 2},
+};
+
+constexpr qreal smallestPointSize = 7;
+
+QScreen *screenLike(QSize size, qreal scale)
+{
+    for (QScreen *screen : QGuiApplication::screens()) {
+        const QSizeF devicePixels = QSizeF(screen->geometry().size()) * scale;
+        if (qFuzzyCompare(screen->devicePixelRatio(), scale)
+            && qAbs(devicePixels.width() - size.width()) < 2
+            && qAbs(devicePixels.height() - size.height()) < 2)
+            return screen;
+    }
+    return nullptr;
+}
+
+QList<QWidget *> windowsOf(MainWindow &mainWindow)
+{
+    return {&mainWindow, mainWindow.findChild<EditModsDialog *>(),
+            mainWindow.findChild<AboutDialog *>()};
+}
+
+// Everything wrong with a shown window: any part of it, frame included, outside its screen's
+// available area, and every text cut or smaller than 7 pt.
+QStringList faults(QWidget *window)
+{
+    QStringList found;
+    const QRect area = window->screen()->availableGeometry();
+    if (!area.contains(window->frameGeometry()))
+        found << QStringLiteral("%1 at %2,%3 %4x%5 outside %6,%7 %8x%9")
+                     .arg(window->objectName())
+                     .arg(window->frameGeometry().x())
+                     .arg(window->frameGeometry().y())
+                     .arg(window->frameGeometry().width())
+                     .arg(window->frameGeometry().height())
+                     .arg(area.x())
+                     .arg(area.y())
+                     .arg(area.width())
+                     .arg(area.height());
+    for (QWidget *widget : window->findChildren<QWidget *>()) {
+        if (widget->window() != window || !widget->isVisibleTo(window))
+            continue;
+        if (!textFits(widget))
+            found << QStringLiteral("cut: ") + TestSupport::describeWidget(widget);
+        const bool showsText =
+            !TestSupport::shownText(widget).isEmpty() || qobject_cast<QSpinBox *>(widget);
+        if (showsText && widget->font().pointSizeF() < smallestPointSize)
+            found << QStringLiteral("%1 pt: %2")
+                         .arg(widget->font().pointSizeF())
+                         .arg(TestSupport::describeWidget(widget));
+    }
+    return found;
+}
+
+bool switchLanguage(MainWindow &mainWindow, const char *action)
+{
+    const QString title = mainWindow.windowTitle();
+    mainWindow.findChild<QAction *>(QLatin1String(action))->trigger();
+    return QTest::qWaitFor([&] { return mainWindow.windowTitle() != title; });
+}
+
+// Shows a window on `screen`, at its top left corner as a window manager would place it.
+void showOn(QWidget *window, QScreen *screen)
+{
+    window->setScreen(screen);
+    window->move(screen->availableGeometry().topLeft());
+    window->show();
+}
+
+} // namespace
+
+class tst_ScreenFit : public QObject
+{
+    Q_OBJECT
+
+public:
+    static void initMain()
+    {
+        TestSupport::initWidgetTests();
+        TestSupport::useOffscreenScreens(screens);
+    }
+
+private slots:
+    void initTestCase();
+    void cleanup();
+    void windowsInsideTheScreen_data();
+    void windowsInsideTheScreen();
+    void capFollowsTheWindow();
+    void referenceFontChangesNothing();
+    void noMaximizeButton();
+
+private:
+    QFont startFont;
+};
+
+void tst_ScreenFit::initTestCase()
+{
+    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+        QSKIP("The screens of this test are made on the offscreen platform");
+    QCOMPARE(QGuiApplication::screens().size(), screens.size());
+    startFont = QApplication::font();
+}
+
+void tst_ScreenFit::cleanup()
+{
+    QApplication::setFont(startFont);
+}
+
+void tst_ScreenFit::windowsInsideTheScreen_data()
+{
+    QTest::addColumn<QSize>("screenSize");
+    QTest::addColumn<qreal>("scale");
+    QTest::addColumn<int>("pointSize");
+    QTest::addColumn<bool>("french");
+    struct Row
+    {
+        QSize size;
+        qreal scale;
+        int pointSize;
+    };
+    // Where the window, grown with the font and the scale, ran off the screen.
+    QList<Row> rows = {{QSize(1024, 600), 1, 14},
+                       {QSize(1024, 600), 1.25, 11},
+                       {QSize(1024, 600), 1.25, 14},
+                       {QSize(1280, 720), 1.25, 14},
+                       {QSize(1366, 768), 1.25, 14}};
+    for (const qreal scale : {1.0, 1.25, 1.5, 1.75, 2.0}) {
+        for (const int pointSize : {9, 14})
+            rows.append({QSize(1920, 1080), scale, pointSize});
+    }
+    for (const Row &row : std::as_const(rows)) {
+        for (const bool french : {false, true})
+            QTest::addRow("%dx%d at %d %%, %d pt, %s", row.size.width(), row.size.height(),
+                          int(row.scale * 100), row.pointSize, french ? "French" : "English")
+                << row.size << row.scale << row.pointSize << french;
+    }
+}
+
+// The windows are built at the desktop's font on the screen, then the language is switched.
+void tst_ScreenFit::windowsInsideTheScreen()
+{
+    QFETCH(QSize, screenSize);
+    QFETCH(qreal, scale);
+    QFETCH(int, pointSize);
+    QFETCH(bool, french);
+
+    QScreen *screen = screenLike(screenSize, scale);
+    QVERIFY(screen);
+    QFont font = startFont;
+    font.setPointSize(pointSize);
+    QApplication::setFont(font);
+    TestSupport::ScopedWorkingDirectory cwd;
+    MainWindow mainWindow;
+    const QList<QWidget *> windows = windowsOf(mainWindow);
+    for (QWidget *window : windows) {
+        showOn(window, screen);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+    }
+    if (french)
+        QVERIFY(switchLanguage(mainWindow, "actionFrench"));
+    for (QWidget *window : windows) {
+        QCOMPARE(window->screen(), screen);
+        QStringList found;
+        QTRY_VERIFY2((found = faults(window)).isEmpty(), qPrintable(found.join(u"; ")));
+    }
+}
+
+// A window shown on a large screen shrinks when it goes to a small one, and grows back on a large
+// one; its texts fit on each.
+void tst_ScreenFit::capFollowsTheWindow()
+{
+    QFont font = startFont;
+    font.setPointSize(14);
+    QApplication::setFont(font);
+    TestSupport::ScopedWorkingDirectory cwd;
+    MainWindow mainWindow;
+    QScreen *large = screenLike(QSize(1920, 1080), 1);
+    QScreen *small = screenLike(QSize(1024, 600), 1.25);
+    showOn(&mainWindow, large);
+    QVERIFY(QTest::qWaitForWindowExposed(&mainWindow));
+    const QSize onLarge = mainWindow.size();
+    QCOMPARE(mainWindow.font().pointSizeF(), 14.0);
+
+    mainWindow.windowHandle()->setScreen(small);
+    mainWindow.move(small->availableGeometry().topLeft());
+    QTRY_VERIFY(mainWindow.size().height() < onLarge.height());
+    QStringList found;
+    QTRY_VERIFY2((found = faults(&mainWindow)).isEmpty(), qPrintable(found.join(u"; ")));
+    QVERIFY(mainWindow.font().pointSizeF() < 14);
+
+    mainWindow.windowHandle()->setScreen(large);
+    mainWindow.move(large->availableGeometry().topLeft());
+    QTRY_COMPARE(mainWindow.size(), onLarge);
+    QCOMPARE(mainWindow.font().pointSizeF(), 14.0);
+    QVERIFY2((found = faults(&mainWindow)).isEmpty(), qPrintable(found.join(u"; ")));
+
+    // The desktop font changed while the window is capped: the cap follows from the new font.
+    mainWindow.windowHandle()->setScreen(small);
+    QTRY_VERIFY(mainWindow.font().pointSizeF() < 14);
+    font.setPointSize(9);
+    QApplication::setFont(font);
+    QTRY_COMPARE(mainWindow.font().pointSizeF(), 9.0);
+    QCOMPARE(mainWindow.size(), QSize(480, 420));
+}
+
+// At the reference font the form is drawn as it is, wherever there is room for it.
+void tst_ScreenFit::referenceFontChangesNothing()
+{
+    QFont font = startFont;
+    font.setPointSize(9);
+    QApplication::setFont(font);
+    TestSupport::ScopedWorkingDirectory cwd;
+    MainWindow mainWindow;
+    const QList<QWidget *> windows = windowsOf(mainWindow);
+    const QList<QSize> sizes = {QSize(480, 420), QSize(320, 240), QSize(280, 150)};
+    for (int i = 0; i < windows.size(); ++i) {
+        showOn(windows.at(i), screenLike(QSize(1920, 1080), 1));
+        QVERIFY(QTest::qWaitForWindowExposed(windows.at(i)));
+        QCOMPARE(windows.at(i)->size(), sizes.at(i));
+        QCOMPARE(windows.at(i)->font().pointSizeF(), 9.0);
+        QVERIFY(!windows.at(i)->testAttribute(Qt::WA_SetFont));
+    }
+}
+
+void tst_ScreenFit::noMaximizeButton()
+{
+    TestSupport::ScopedWorkingDirectory cwd;
+    MainWindow mainWindow;
+    for (QWidget *window : windowsOf(mainWindow)) {
+        const Qt::WindowFlags flags = window->windowFlags();
+        QVERIFY2(!(flags & Qt::WindowMaximizeButtonHint), qPrintable(window->objectName()));
+        QVERIFY2(flags & Qt::WindowCloseButtonHint, qPrintable(window->objectName()));
+        QCOMPARE(bool(flags & Qt::WindowMinimizeButtonHint), window == &mainWindow);
+        QVERIFY(flags & Qt::WindowTitleHint);
+    }
+}
+
+QTEST_MAIN(tst_ScreenFit)
+#include "tst_screenfit.moc"

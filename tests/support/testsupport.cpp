@@ -65,8 +65,9 @@ void useOffscreenScreens(const QList<TestScreen> &screens)
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
     if (platform != "offscreen")
         return;
-    // The platform reads the file when the application object is made; it stays for the run.
-    static QTemporaryDir folder;
+    // The platform reads the file when the application object is made; it stays for the run. It
+    // is named relative to the working folder, since the platform's options are parted at colons.
+    static QTemporaryDir folder(QDir::current().filePath(QStringLiteral("screens-XXXXXX")));
     QJsonArray list;
     int x = 0;
     for (const TestScreen &screen : screens) {
@@ -89,7 +90,8 @@ void useOffscreenScreens(const QList<TestScreen> &screens)
         || file.write(QJsonDocument(QJsonObject{{QStringLiteral("screens"), list}}).toJson()) < 0)
         qFatal("The offscreen screens could not be written to %s", qPrintable(path));
     file.close();
-    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QDir::toNativeSeparators(path).toUtf8());
+    qputenv("QT_QPA_PLATFORM",
+            "offscreen:configfile=" + QDir::current().relativeFilePath(path).toUtf8());
 }
 
 QString shownText(const QWidget *widget)

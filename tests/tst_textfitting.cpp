@@ -1,6 +1,7 @@
 // Texts kept whole in the forms' fixed rectangles at every common desktop font: a widget whose text
-// would be cut gets the largest point size at which it fits, every other widget keeps the font it
-// inherits.
+// would be cut gets its letters a little closer together, at most 0.04 em; the texts that need
+// more share the largest smaller point size at which each fits; every other widget keeps the font
+// it inherits.
 
 #include "aboutdialog.h"
 #include "editmodsdialog.h"
@@ -37,12 +38,31 @@ QWidget *windowUnderTest(MainWindow &mainWindow, Window which)
     return nullptr;
 }
 
-// The window's own widgets whose text is cut, and those that were given a font of their own
-// although their text fits at the window's.
+// How far a font's letters are closer together than the font draws them, in ems.
+qreal tightening(const QFont &font)
+{
+    if (font.letterSpacingType() != QFont::AbsoluteSpacing)
+        return 0;
+    // The toolkit's spacing is in pixels at 96 dots per inch.
+    return -font.letterSpacing() / (font.pointSizeF() * 96 / 72);
+}
+
+constexpr qreal tightestSpacingEm = 0.04;
+
+QFont withTightestSpacing(QFont font)
+{
+    font.setLetterSpacing(QFont::AbsoluteSpacing, -tightestSpacingEm * font.pointSizeF() * 96 / 72);
+    return font;
+}
+
+// The window's own widgets whose text is cut, those that were given a font of their own although
+// their text fits at the window's, those whose letters came too close, and more than one size
+// besides the window's.
 QStringList faults(QWidget *window)
 {
     QStringList found;
     const QFont windowFont = window->font();
+    QSet<qreal> otherSizes;
     for (QWidget *widget : window->findChildren<QWidget *>()) {
         if (widget->window() != window)
             continue;
@@ -50,6 +70,10 @@ QStringList faults(QWidget *window)
             found << QStringLiteral("cut: ") + TestSupport::describeWidget(widget);
         if (widget->font() == windowFont)
             continue;
+        if (tightening(widget->font()) > tightestSpacingEm + 1e-6)
+            found << QStringLiteral("letters too close: ") + TestSupport::describeWidget(widget);
+        if (widget->font().pointSizeF() != windowFont.pointSizeF())
+            otherSizes.insert(widget->font().pointSizeF());
         const QFont own = widget->font();
         widget->setFont(windowFont);
         if (textFits(widget))
@@ -57,6 +81,8 @@ QStringList faults(QWidget *window)
                          + TestSupport::describeWidget(widget);
         widget->setFont(own);
     }
+    if (otherSizes.size() > 1)
+        found << QStringLiteral("%1 sizes besides the window's").arg(otherSizes.size());
     return found;
 }
 
@@ -106,8 +132,11 @@ private slots:
     void cleanup();
     void windowsKeepEveryTextWhole_data();
     void windowsKeepEveryTextWhole();
+    void tightensTheSpacingBeforeTheSize_data();
+    void tightensTheSpacingBeforeTheSize();
     void shrinksToTheLargestSizeThatFits_data();
     void shrinksToTheLargestSizeThatFits();
+    void textsThatNeedMoreShareOneSize();
     void findsTheSizeInOneOrTwoTries_data();
     void findsTheSizeInOneOrTwoTries();
     void aShrunkGroupBoxLeavesItsWidgetsAlone();
@@ -176,6 +205,57 @@ void tst_TextFitting::windowsKeepEveryTextWhole()
     QTRY_VERIFY2((found = faults(shown)).isEmpty(), qPrintable(found.join(QStringLiteral("; "))));
 }
 
+void tst_TextFitting::tightensTheSpacingBeforeTheSize_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("a label") << "label";
+    QTest::newRow("a check box with an icon") << "check box";
+    QTest::newRow("a push button") << "push button";
+    QTest::newRow("a group box's title") << "group box";
+}
+
+// A text a few pixels too wide keeps its size: its letters come just as much closer as it needs.
+void tst_TextFitting::tightensTheSpacingBeforeTheSize()
+{
+    QFETCH(QString, kind);
+
+    QWidget window;
+    window.setFont(withPointSize(startFont, 12));
+    window.resize(600, 300);
+    const QString text = QStringLiteral("A text a little longer than its room");
+    QWidget *widget = nullptr;
+    if (kind == QLatin1String("label")) {
+        widget = new QLabel(text, &window);
+    } else if (kind == QLatin1String("check box")) {
+        auto *box = new QCheckBox(text, &window);
+        box->setIcon(window.style()->standardIcon(QStyle::SP_MessageBoxWarning));
+        box->setIconSize(QSize(16, 16));
+        widget = box;
+    } else if (kind == QLatin1String("push button")) {
+        widget = new QPushButton(text, &window);
+    } else {
+        widget = new QGroupBox(text, &window);
+    }
+    // Just too narrow, by four pixels.
+    int width = 500;
+    widget->setGeometry(10, 10, width, 60);
+    while (textFits(widget))
+        widget->setGeometry(10, 10, --width, 60);
+    widget->setGeometry(10, 10, width - 3, 60);
+
+    fitTexts(&window);
+    QVERIFY(textFits(widget));
+    QCOMPARE(widget->font().pointSizeF(), 12.0);
+    const qreal tightened = tightening(widget->font());
+    QVERIFY2(tightened > 0 && tightened <= tightestSpacingEm,
+             qPrintable(QString::number(tightened)));
+    // No tighter than it needs: half as much is not enough.
+    QFont half = widget->font();
+    half.setLetterSpacing(QFont::AbsoluteSpacing, widget->font().letterSpacing() / 2);
+    widget->setFont(half);
+    QVERIFY(!textFits(widget));
+}
+
 void tst_TextFitting::shrinksToTheLargestSizeThatFits_data()
 {
     QTest::addColumn<QString>("kind");
@@ -226,11 +306,48 @@ void tst_TextFitting::shrinksToTheLargestSizeThatFits()
     const qreal size = widget->font().pointSizeF();
     QVERIFY2(size < 12 && size >= 6, qPrintable(QString::number(size)));
     QCOMPARE(std::fmod(size, 0.5), 0.0);
+    QVERIFY(tightening(widget->font()) <= tightestSpacingEm + 1e-6);
     QCOMPARE(fitting->font(), window.font());
 
-    // Half a point more would not fit.
-    widget->setFont(withPointSize(window.font(), size + 0.5));
+    // Half a point more would not fit, even with the letters as close as they may come.
+    widget->setFont(withTightestSpacing(withPointSize(window.font(), size + 0.5)));
     QVERIFY(!textFits(widget));
+}
+
+// Three texts too long for their rooms by different amounts take one size, the largest at which
+// the longest fits; a text that tighter spacing fits keeps the window's size.
+void tst_TextFitting::textsThatNeedMoreShareOneSize()
+{
+    QWidget window;
+    window.setFont(withPointSize(startFont, 12));
+    window.resize(500, 300);
+    const QString text = QStringLiteral("A text much longer than its room");
+    QList<QWidget *> tooLong;
+    for (const int width : {150, 190, 230}) {
+        auto *label = new QLabel(text, &window);
+        label->setGeometry(10, 10 + 40 * int(tooLong.size()), width, 30);
+        tooLong << label;
+    }
+    auto *nearly = new QLabel(text, &window);
+    nearly->setGeometry(10, 200, 400, 30);
+    int width = 400;
+    while (textFits(nearly))
+        nearly->setGeometry(10, 200, --width, 30);
+
+    fitTexts(&window);
+    const qreal shared = tooLong.first()->font().pointSizeF();
+    QVERIFY2(shared < 12, qPrintable(QString::number(shared)));
+    for (QWidget *label : std::as_const(tooLong)) {
+        QVERIFY(textFits(label));
+        QCOMPARE(label->font().pointSizeF(), shared);
+        QVERIFY(tightening(label->font()) <= tightestSpacingEm + 1e-6);
+    }
+    QVERIFY(textFits(nearly));
+    QCOMPARE(nearly->font().pointSizeF(), 12.0);
+    QVERIFY(tightening(nearly->font()) > 0);
+    // The longest one decides: half a point more would cut it.
+    tooLong.first()->setFont(withTightestSpacing(withPointSize(window.font(), shared + 0.5)));
+    QVERIFY(!textFits(tooLong.first()));
 }
 
 void tst_TextFitting::findsTheSizeInOneOrTwoTries_data()
@@ -246,7 +363,7 @@ void tst_TextFitting::findsTheSizeInOneOrTwoTries_data()
 }
 
 // The width of a text grows with its point size: the size it can take follows from what it needs
-// at the inherited one, and each size tried loads a font.
+// at the inherited one, and each size tried loads a font (the spacings of one size do not).
 void tst_TextFitting::findsTheSizeInOneOrTwoTries()
 {
     QFETCH(QString, kind);
@@ -269,9 +386,11 @@ void tst_TextFitting::findsTheSizeInOneOrTwoTries()
     fitTexts(&window);
     QVERIFY(textFits(widget));
     const qreal size = widget->font().pointSizeF();
-    QVERIFY2(size <= pointSize - 3, qPrintable(QString::number(size)));
-    QVERIFY2(tried.sizes.size() <= 2, qPrintable(QString::number(tried.sizes.size())));
-    widget->setFont(withPointSize(window.font(), size + 0.5));
+    QVERIFY2(size <= pointSize - 2, qPrintable(QString::number(size)));
+    QSet<qreal> smaller = tried.sizes;
+    smaller.remove(pointSize);
+    QVERIFY2(smaller.size() <= 2, qPrintable(QString::number(smaller.size())));
+    widget->setFont(withTightestSpacing(withPointSize(window.font(), size + 0.5)));
     QVERIFY(!textFits(widget));
 }
 

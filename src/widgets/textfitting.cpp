@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
+#include <QMap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -31,6 +32,8 @@ constexpr int iconSpacing = 4;
 // How far the width of a text may stray from growing in proportion to its point size: the pixel
 // sizes of fonts and the advances of glyphs are rounded.
 constexpr qreal proportionTolerance = 0.004;
+// A fitted text's letters come at most this part of an em closer together.
+constexpr qreal tightestSpacingEm = 0.04;
 
 QString withoutMnemonics(const QString &text)
 {
@@ -69,6 +72,9 @@ struct Fit
 {
     bool fits = true;
     qreal scale = std::numeric_limits<qreal>::infinity();
+    // How many pixels too wide the text's line is, where only its width keeps it from fitting;
+    // otherwise 0 (it fits, or is too high, or wraps).
+    qreal overflow = 0;
 };
 
 // The factor by which `needed` may grow to reach `available`.
@@ -87,7 +93,8 @@ Fit lineFit(const QWidget *widget, const QRect &room, const QString &text, int l
     const QRect visible = unclipped(widget, room);
     const QFontMetricsF metrics(widget->font(), widget);
     const qreal advance = metrics.horizontalAdvance(text);
-    Fit result{lead + advance <= visible.width(), growth(visible.width() - lead, advance)};
+    Fit result{lead + advance <= visible.width(), growth(visible.width() - lead, advance),
+               std::max<qreal>(lead + advance - visible.width(), 0)};
     qreal lineTop = room.top() + (room.height() - metrics.height()) / 2;
     if (alignment & Qt::AlignTop)
         lineTop = room.top();
@@ -98,8 +105,10 @@ Fit lineFit(const QWidget *widget, const QRect &room, const QString &text, int l
     if (lineTop >= visible.top() && lineTop + metrics.height() <= visibleBottom)
         return result;
     const QRectF ink = metrics.tightBoundingRect(text).translated(0, lineTop + metrics.ascent());
-    result.fits = result.fits && ink.top() >= visible.top() - inkTolerance
-                  && ink.bottom() <= visibleBottom + inkTolerance;
+    if (ink.top() < visible.top() - inkTolerance || ink.bottom() > visibleBottom + inkTolerance) {
+        result.fits = false;
+        result.overflow = 0;
+    }
     result.scale =
         std::min(result.scale, growth(visible.height() + 2 * inkTolerance, ink.height()));
     return result;
@@ -182,7 +191,8 @@ Fit groupBoxTitleFit(const QGroupBox *groupBox)
     // What the style adds around the text keeps its size.
     const qreal advance = metrics.horizontalAdvance(text);
     const qreal padding = title.width() - advance;
-    Fit result{visible.width() >= title.width(), growth(visible.width() - padding, advance)};
+    Fit result{visible.width() >= title.width(), growth(visible.width() - padding, advance),
+               qreal(std::max(title.width() - visible.width(), 0))};
     // The text's one line, where the style draws it: at the top of the title's rectangle, across
     // as the box aligns its title.
     const Qt::Alignment alignment = groupBox->alignment();
@@ -198,8 +208,10 @@ Fit groupBoxTitleFit(const QGroupBox *groupBox)
     const QRectF ink =
         metrics.tightBoundingRect(text).translated(line.left(), line.top() + metrics.ascent());
     const qreal visibleBottom = visible.top() + visible.height();
-    result.fits = result.fits && ink.top() >= visible.top() - inkTolerance
-                  && ink.bottom() <= visibleBottom + inkTolerance;
+    if (ink.top() < visible.top() - inkTolerance || ink.bottom() > visibleBottom + inkTolerance) {
+        result.fits = false;
+        result.overflow = 0;
+    }
     result.scale =
         std::min(result.scale, growth(visible.height() + 2 * inkTolerance, ink.height()));
     return result;
@@ -257,68 +269,166 @@ bool laidOut(const QWidget *widget)
     return parent && parent->layout() && holds(parent->layout(), widget);
 }
 
-// Finds the largest size (in steps of half a point) at which the widget's text fits, from what
-// the text needs at the inherited font: the width of a text grows in proportion to its point size,
-// so the size it can take follows from one measurement, and a second, at that size, confirms it.
-// Each size tried loads a font, so few are.
-void shrinkUntilItFits(QWidget *window, const QList<QWidget *> &widgets, QWidget *widget, Fit fit)
+// The text of a label, button or group box as it shows, each of its characters one glyph
+// apart.
+QString shownText(const QWidget *widget)
 {
-    const QFont inherited = widget->font();
-    if (inherited.pointSizeF() <= smallestPointSize)
-        return;
-    // What is inside (a group box's widgets) keeps its size. Only the size differs from what they
-    // inherit, so only the size is set.
+    if (const auto *label = qobject_cast<const QLabel *>(widget))
+        return label->buddy() ? withoutMnemonics(label->text()) : label->text();
+    if (const auto *button = qobject_cast<const QAbstractButton *>(widget))
+        return withoutMnemonics(button->text());
+    if (const auto *groupBox = qobject_cast<const QGroupBox *>(widget))
+        return withoutMnemonics(groupBox->title());
+    return {};
+}
+
+// The toolkit's letter spacing is given in pixels at 96 dots per inch (and follows the screen's
+// density); a font's em is its size in those pixels.
+qreal emInSpacingUnits(qreal pointSize)
+{
+    return pointSize * 96 / 72;
+}
+
+// How far the letters of a fitted text may come closer, in spacing units: a little, which keeps
+// them clear of one another.
+qreal tightestSpacing(qreal pointSize)
+{
+    return -tightestSpacingEm * emInSpacingUnits(pointSize);
+}
+
+// The inherited font at `pointSize`, its letters `spacing` closer or further apart.
+QFont fittedFont(const QFont &inherited, qreal pointSize, qreal spacing)
+{
+    QFont font = inherited;
+    font.setPointSizeF(pointSize);
+    if (spacing != 0)
+        font.setLetterSpacing(QFont::AbsoluteSpacing, spacing);
+    return font;
+}
+
+// What is inside a widget given a font of its own (a group box's widgets) keeps the font it
+// inherited. Only the size and the letter spacing may differ from it, so only they are set.
+void keepChildrensFont(QWidget *widget, const QFont &inherited)
+{
     QFont unchanged = inherited;
     unchanged.setPointSizeF(inherited.pointSizeF());
+    unchanged.setLetterSpacing(inherited.letterSpacingType(), inherited.letterSpacing());
     for (QWidget *child : widget->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
         if (!child->isWindow() && !child->testAttribute(Qt::WA_SetFont))
             setFittedFont(child, unchanged);
+}
 
-    // Where a layout places the widget its room may grow with its text, and a wrapped text takes
-    // lines in steps: there the size above one that fits is tried as well.
-    const auto *label = qobject_cast<const QLabel *>(widget);
-    const bool proportional = !laidOut(widget) && !(label && label->wordWrap());
-    const int dpi = widget->logicalDpiY();
+// Brings the widget's letters at `pointSize` just as much closer together as its text needs to
+// fit, up to the tightest spacing, from how far the text at the last spacing tried is too wide:
+// each glyph gives its share. Where the text is too high, or wraps, only the tightest is tried.
+// Every spacing of a size is drawn by the same font, so trying one costs only the measuring.
+// Returns whether the text fits; where it does not, the tightest spacing is left set.
+bool tightenUntilItFits(QWidget *window, const QList<QWidget *> &widgets, QWidget *widget,
+                        const QFont &inherited, qreal pointSize, Fit fit)
+{
+    const qreal tightest = tightestSpacing(pointSize);
+    const qreal glyphs = qreal(std::max<qsizetype>(shownText(widget).size(), 1));
+    const qreal unitsPerPixel = 96.0 / widget->logicalDpiX();
+    qreal spacing = 0;
+    for (int tries = 0; tries < 3 && spacing > tightest; ++tries) {
+        if (fit.overflow > 0) {
+            // The toolkit keeps a spacing in 64ths of a unit.
+            spacing = std::floor((spacing - fit.overflow * unitsPerPixel / glyphs) * 64) / 64;
+            spacing = std::max(spacing, tightest);
+        } else {
+            spacing = tightest;
+        }
+        setFittedFont(widget, fittedFont(inherited, pointSize, spacing));
+        settleLayouts(window, widgets);
+        fit = textFit(widget);
+        if (fit.fits)
+            return true;
+    }
+    if (spacing > tightest) {
+        setFittedFont(widget, fittedFont(inherited, pointSize, tightest));
+        settleLayouts(window, widgets);
+        return textFit(widget).fits;
+    }
+    return false;
+}
+
+// A widget whose text does not fit at its inherited size even with the tightest spacing: how it
+// stands there.
+struct Crowded
+{
+    QWidget *widget;
+    QFont inherited;
+    Fit fit;
+};
+
+// Gives the crowded widgets that inherit one size the largest smaller size (in steps of half a
+// point, not below the smallest) at which every one of their texts fits with the tightest
+// spacing, so that a window shows one size besides the one it inherits; then each takes, at that
+// size, the least tightening its text needs. The width of a text grows in proportion to its point
+// size (and so does the tightest spacing): the size follows from what each text needs at the
+// inherited size, and a measurement of all at that size confirms it. Each size tried loads a
+// font, so few are.
+void shrinkTogether(QWidget *window, const QList<QWidget *> &widgets, const QList<Crowded> &crowded)
+{
+    const qreal inherited = crowded.first().inherited.pointSizeF();
+    const int dpi = crowded.first().widget->logicalDpiY();
     // The toolkit draws a font at whole pixels: sizes that round to the same pixel size draw
     // alike.
     const auto pixels = [dpi](qreal pointSize) { return qRound(pointSize * dpi / 72); };
-    // The sizes tried so far: the largest that fits, and the smallest that does not.
-    qreal fitting = 0;
-    qreal tooLarge = inherited.pointSizeF();
-    qreal measuredAt = tooLarge;
-    QFont font = inherited;
-    for (;;) {
-        const qreal lowest = std::max(fitting + pointSizeStep, smallestPointSize);
-        const qreal highest = stepBelow(tooLarge);
-        if (lowest > highest)
-            break;
-        // The largest size whose pixel size the text is expected to fit at, allowing for what
-        // the proportion may be off, so that the size found is the largest, not a step below.
-        const qreal limit = pixels(measuredAt) * fit.scale * (1 + proportionTolerance);
-        qreal size = highest;
-        while (size >= lowest && pixels(size) > limit)
+    const qreal highest = stepBelow(inherited);
+    // Where a layout places a widget its room may grow with its text, and a wrapped text takes
+    // lines in steps: there the size above one that fits is tried as well.
+    bool proportional = true;
+    qreal size = highest;
+    for (const Crowded &one : crowded) {
+        const auto *label = qobject_cast<const QLabel *>(one.widget);
+        proportional = proportional && !laidOut(one.widget) && !(label && label->wordWrap());
+        // The largest size whose pixel size the text is expected to fit at, allowing for what the
+        // proportion may be off, so that the size found is the largest, not a step below.
+        const qreal limit = pixels(inherited) * one.fit.scale * (1 + proportionTolerance);
+        while (size > smallestPointSize && pixels(size) > limit)
             size -= pointSizeStep;
-        if (size < lowest) {
-            if (fitting > 0 && proportional)
-                break;
-            size = lowest;
-        }
-        font.setPointSizeF(size);
-        setFittedFont(widget, font);
+    }
+    size = std::max(size, smallestPointSize);
+    const auto allFitAt = [&](qreal pointSize) {
+        for (const Crowded &one : crowded)
+            setFittedFont(one.widget,
+                          fittedFont(one.inherited, pointSize, tightestSpacing(pointSize)));
         settleLayouts(window, widgets);
-        fit = textFit(widget);
-        measuredAt = size;
-        if (fit.fits)
+        return std::all_of(crowded.begin(), crowded.end(),
+                           [](const Crowded &one) { return textFit(one.widget).fits; });
+    };
+    // The sizes tried so far: the largest at which all fit, and the smallest at which not all do.
+    qreal fitting = 0;
+    qreal tooLarge = inherited;
+    for (;;) {
+        if (allFitAt(size)) {
             fitting = size;
-        else
+            if (proportional || size + pointSizeStep >= tooLarge)
+                break;
+            size += pointSizeStep;
+        } else {
             tooLarge = size;
+            if (fitting > 0 || size <= smallestPointSize)
+                break;
+            size -= pointSizeStep;
+        }
     }
     // Where nothing fits, the smallest size, which was tried last.
-    const qreal kept = fitting > 0 ? fitting : tooLarge;
-    if (kept != measuredAt) {
-        font.setPointSizeF(kept);
-        setFittedFont(widget, font);
+    const qreal kept = fitting > 0 ? fitting : smallestPointSize;
+    for (const Crowded &one : crowded) {
+        setFittedFont(one.widget, fittedFont(one.inherited, kept, 0));
         settleLayouts(window, widgets);
+        const Fit fit = textFit(one.widget);
+        if (!fit.fits)
+            tightenUntilItFits(window, widgets, one.widget, one.inherited, kept, fit);
+    }
+    // A text given room by a layout may have lost some to another's looser spacing.
+    for (const Crowded &one : crowded) {
+        if (!textFit(one.widget).fits) {
+            setFittedFont(one.widget, fittedFont(one.inherited, kept, tightestSpacing(kept)));
+            settleLayouts(window, widgets);
+        }
     }
 }
 
@@ -367,11 +477,22 @@ void fitTexts(QWidget *window)
         }
     }
     settleLayouts(window, widgets);
+    // The texts that do not fit at their inherited size, at the tightest spacing there, by the
+    // size they inherit.
+    QMap<qreal, QList<Crowded>> crowded;
     for (QWidget *widget : std::as_const(widgets)) {
         const Fit fit = textFit(widget);
-        if (!fit.fits)
-            shrinkUntilItFits(window, widgets, widget, fit);
+        if (fit.fits)
+            continue;
+        const QFont inherited = widget->font();
+        if (inherited.pointSizeF() <= smallestPointSize)
+            continue;
+        keepChildrensFont(widget, inherited);
+        if (!tightenUntilItFits(window, widgets, widget, inherited, inherited.pointSizeF(), fit))
+            crowded[inherited.pointSizeF()].append({widget, inherited, textFit(widget)});
     }
+    for (const QList<Crowded> &sameSize : std::as_const(crowded))
+        shrinkTogether(window, widgets, sameSize);
 }
 
 void refitTexts(QWidget *window)

@@ -9,11 +9,14 @@ class QWidget;
 // Keeping every text of a window whole in the fixed rectangles of its form.
 //
 // The forms place their widgets in rectangles drawn for a small font; at a larger desktop font,
-// or in a language with longer words, a text would be cut. fitTexts() gives each label, button
-// and group box of `window` whose text does not fit at the font it inherits the largest point size
-// (in steps of half a point, not below 6 pt) at which it does, for that widget alone: a widget
-// that fits keeps the inherited font untouched, and the children of a shrunk widget keep the font
-// they had. When every text fits, it only measures.
+// or in a language with longer words, a text would be cut. fitTexts() brings the letters of each
+// label, button and group box title of `window` whose text does not fit at the font it inherits
+// just as much closer together as it needs, at most 0.04 em, which the same font draws at no cost.
+// The texts that need more all take one smaller point size, the largest (in steps of half a
+// point, not below 6 pt) at which each fits with its letters that close, and there the least
+// tightening each needs: so the window shows at most one size besides the one it inherits. A
+// widget that fits keeps the inherited font untouched, and the children of a fitted widget keep
+// the font they had. When every text fits, it only measures.
 void fitTexts(QWidget *window);
 
 // What a window calls whenever its texts are set and whenever its font changes: fitTexts() at once

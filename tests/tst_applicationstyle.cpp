@@ -1,6 +1,6 @@
 // The application's style keeps what a group box's rectangles depend on beside each answer: after
-// any change to the box it still places and draws the box exactly as the style it is made on,
-// pixel for pixel, also where it draws the frame in a way of its own.
+// any change to the box it still places and draws the box exactly as a fresh application style made
+// on the same style, which has kept no answer (and which draws the frame in a way of its own).
 
 #include "applicationstyle.h"
 #include "testsupport.h"
@@ -121,8 +121,8 @@ void tst_ApplicationStyle::groupBoxAsTheBaseStyle_data()
 }
 
 // The box is measured and drawn once as built, so that the style holds its answers, then changed
-// and compared with a twin built with the change from the start, under the style the application's
-// is made on.
+// and compared with a twin built with the change from the start, under a fresh application style
+// made on the same style.
 void tst_ApplicationStyle::groupBoxAsTheBaseStyle()
 {
     QFETCH(QString, style);
@@ -131,8 +131,8 @@ void tst_ApplicationStyle::groupBoxAsTheBaseStyle()
     QApplication::setStyle(QStyleFactory::create(style));
     useApplicationStyle();
     QVERIFY(qobject_cast<QProxyStyle *>(QApplication::style()));
-    const std::unique_ptr<QStyle> base(QStyleFactory::create(style));
-    QVERIFY(base);
+    const std::unique_ptr<QStyle> fresh(makeApplicationStyle(QStyleFactory::create(style)));
+    QVERIFY(fresh);
 
     QGroupBox box;
     build(box, Change::None);
@@ -144,7 +144,7 @@ void tst_ApplicationStyle::groupBoxAsTheBaseStyle()
     apply(box, change);
 
     QGroupBox twin;
-    twin.setStyle(base.get());
+    twin.setStyle(fresh.get());
     build(twin, change);
     for (const QStyle::SubControl part :
          {QStyle::SC_GroupBoxLabel, QStyle::SC_GroupBoxFrame, QStyle::SC_GroupBoxContents}) {

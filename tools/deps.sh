@@ -18,6 +18,9 @@ LAUNCHER_TEST_PACKAGES=(
     clang libclang-rt-dev shellcheck
     locales tzdata diffoscope-minimal
     wine wine64 gcc-mingw-w64-x86-64-posix
+    adwaita-qt6
+    dbus libglib2.0-bin gsettings-desktop-schemas dconf-gsettings-backend dconf-service
+    xdg-desktop-portal xdg-desktop-portal-gtk
 )
 # Packages for the Windows build made on Debian (tools/build-windows and the test command's wine
 # stage): the MinGW-w64 compilers, wine to run the result, and the tools that unpack the toolkit's
@@ -50,7 +53,9 @@ This is not a Debian or Ubuntu system, so nothing was installed. Install by hand
     (at-spi2-core), pyatspi, D-Bus, openbox and xprop (the check through the accessibility
     bus, Linux only); shellcheck
     (the check of the shell scripts); weston and Qt's Wayland platform plugin (the Wayland
-    application id check, skipped without them);
+    application id check, skipped without them); the Adwaita styles for Qt 6 (adwaita-qt);
+    D-Bus, GLib's gsettings and gdbus, the GNOME desktop schemas with dconf, xdg-desktop-portal
+    and xdg-desktop-portal-gtk (the colour scheme through the portal, skipped without them);
     desktop-file-utils, AppStream's appstreamcli, dpkg-dev, file and lintian (the install and
     package checks, Linux only); Ninja (the multi-configuration build); the MinGW-w64
     binutils' windres (the Windows icon check, skipped without it); clang with its sanitizer

@@ -1,3 +1,4 @@
+#include "colourscheme.h"
 #include "mainwindow.h"
 #include "terminationsignals.h"
 
@@ -12,6 +13,8 @@ int main(int argc, char **argv)
     // Ended from outside (kill, shutdown, a closed terminal), the launcher closes as on Quit, so
     // that the choices of the run are saved; the exit code is 1 when they could not be.
     TerminationSignals terminationSignals;
+    // Before the first window, so that its first frame has the scheme's colours.
+    followSystemColourScheme();
     MainWindow window;
     QObject::connect(&terminationSignals, &TerminationSignals::received, &window,
                      &MainWindow::closeOnRequest);

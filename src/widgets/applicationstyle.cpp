@@ -1,17 +1,21 @@
 #include "applicationstyle.h"
 
+#include "controledges.h"
 #include "deferredicon.h"
 #include "formstyle.h"
 #include "pngicon.h"
+#include "schemepalettes.h"
 
 #include <QApplication>
 #include <QDateTime>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QIcon>
 #include <QPainter>
 #include <QPixmapCache>
 #include <QPointer>
 #include <QStyleOptionGroupBox>
+#include <QStyleOptionSpinBox>
 #include <QWidget>
 
 namespace {
@@ -105,13 +109,99 @@ struct GroupBoxRect
     }
 };
 
+// The edge of what `option` draws: a focused control's shows the focus.
+QColor edgeColourFor(const QStyleOption *option)
+{
+    if (option->state & QStyle::State_HasFocus)
+        return focusEdgeColour(option->palette);
+    return edgeColour(option->palette, (option->state & QStyle::State_Enabled)
+                                           ? QPalette::Active
+                                           : QPalette::Disabled);
+}
+
 // The application's style with the forms' mends, the standard icons above deferred (every style
-// gives an icon for each of them, so a deferred one counts as an icon before it is asked), and
-// each group box's rectangles measured once.
+// gives an icon for each of them, so a deferred one counts as an icon before it is asked), each
+// group box's rectangles measured once, and the edges of controls in a colour that stands out
+// from their surroundings (controledges.h).
 class ApplicationStyle : public FormStyle
 {
 public:
     using FormStyle::FormStyle;
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+                       const QWidget *widget) const override
+    {
+        switch (element) {
+        case PE_IndicatorCheckBox:
+        case PE_IndicatorRadioButton:
+        case PE_FrameLineEdit:
+            drawWithEdge(painter, option->rect, edgeColourFor(option), [&](QPainter *into) {
+                FormStyle::drawPrimitive(element, option, into, widget);
+            });
+            return;
+        case PE_FrameGroupBox: {
+            groupBoxFrameDrawn = true;
+            const auto *groupBox = qobject_cast<const QGroupBox *>(widget);
+            drawWithEdge(
+                painter, option->rect, edgeColourFor(option),
+                [&](QPainter *into) {
+                    drawFrameOfGroupBox(option, into, widget);
+                    // A style without frame lines gets a plain one.
+                    if (!baseDrawsGroupBoxFrame()) {
+                        into->setPen(QPen(edgeColourFor(option), 0));
+                        into->drawRect(QRectF(option->rect).adjusted(0.5, 0.5, -0.5, -0.5));
+                    }
+                },
+                // The line, as drawn, is left out where the controls inside meet it
+                // (formstyle.h).
+                [&](const QRegion &line) {
+                    return groupBox ? frameLineCut(line, groupBox) : QRegion();
+                });
+            return;
+        }
+        default:
+            break;
+        }
+        FormStyle::drawPrimitive(element, option, painter, widget);
+    }
+
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex *option,
+                            QPainter *painter, const QWidget *widget) const override
+    {
+        const auto *spinBox = qstyleoption_cast<const QStyleOptionSpinBox *>(option);
+        if (control == CC_SpinBox && spinBox && spinBox->frame) {
+            drawWithEdge(painter, option->rect, edgeColourFor(option), [&](QPainter *into) {
+                FormStyle::drawComplexControl(control, option, into, widget);
+            });
+            return;
+        }
+        const auto *groupBox = qstyleoption_cast<const QStyleOptionGroupBox *>(option);
+        if (control != CC_GroupBox || !groupBox) {
+            FormStyle::drawComplexControl(control, option, painter, widget);
+            return;
+        }
+        groupBoxFrameDrawn = false;
+        FormStyle::drawComplexControl(control, option, painter, widget);
+        // A style that draws the box without asking for its frame: the frame goes round the
+        // contents, apart from the title and its check box.
+        if (groupBoxFrameDrawn || (groupBox->features & QStyleOptionFrame::Flat)
+            || !(groupBox->subControls & SC_GroupBoxFrame))
+            return;
+        QStyleOptionFrame frame;
+        frame.QStyleOption::operator=(*groupBox);
+        frame.features = groupBox->features;
+        frame.lineWidth = groupBox->lineWidth;
+        frame.midLineWidth = groupBox->midLineWidth;
+        frame.rect = subControlRect(CC_GroupBox, option, SC_GroupBoxFrame, widget);
+        QRegion title = subControlRect(CC_GroupBox, option, SC_GroupBoxLabel, widget);
+        if (groupBox->subControls & SC_GroupBoxCheckBox)
+            title += subControlRect(CC_GroupBox, option, SC_GroupBoxCheckBox, widget);
+        painter->save();
+        painter->setClipRegion(QRegion(frame.rect.adjusted(-1, -1, 1, 1)) - title,
+                               Qt::IntersectClip);
+        proxy()->drawPrimitive(PE_FrameGroupBox, &frame, painter, widget);
+        painter->restore();
+    }
 
     QRect subControlRect(ComplexControl control, const QStyleOptionComplex *option,
                          SubControl subControl, const QWidget *widget) const override
@@ -174,7 +264,33 @@ protected:
     }
 
 private:
+    // Whether the base style draws anything for a group box's frame, asked once.
+    bool baseDrawsGroupBoxFrame() const
+    {
+        if (probedBase != baseStyle()) {
+            probedBase = baseStyle();
+            QImage probe(40, 40, QImage::Format_ARGB32_Premultiplied);
+            probe.fill(Qt::transparent);
+            QPainter painter(&probe);
+            QStyleOptionFrame frame;
+            frame.rect = probe.rect();
+            frame.lineWidth = 1;
+            frame.state = State_Enabled;
+            baseStyle()->drawPrimitive(PE_FrameGroupBox, &frame, &painter, nullptr);
+            painter.end();
+            baseDrawsFrame = probe != [&] {
+                QImage empty(probe.size(), probe.format());
+                empty.fill(Qt::transparent);
+                return empty;
+            }();
+        }
+        return baseDrawsFrame;
+    }
+
     mutable QList<GroupBoxRect> groupBoxRects;
+    mutable bool groupBoxFrameDrawn = false;
+    mutable QPointer<const QStyle> probedBase;
+    mutable bool baseDrawsFrame = true;
 };
 
 // Puts the image file at `path` where QPixmap(path) looks first: the application's pixmap cache,
@@ -201,6 +317,11 @@ void serveFromCache(const QString &path)
 }
 
 } // namespace
+
+QStyle *makeApplicationStyle(QStyle *base)
+{
+    return new ApplicationStyle(base);
+}
 
 void useApplicationStyle()
 {

@@ -169,7 +169,7 @@ void FormStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *opti
     const int lineWidth = frame ? 2 * frame->lineWidth + frame->midLineWidth : 2;
     const QRegion line =
         QRegion(option->rect) - option->rect.adjusted(lineWidth, lineWidth, -lineWidth, -lineWidth);
-    const QRegion cut = controlsInk(widget, widget, QPoint(), line);
+    const QRegion cut = frameLineCut(line, widget);
     if (cut.isEmpty()) {
         drawFrameOfGroupBox(option, painter, widget);
         return;
@@ -185,6 +185,11 @@ void FormStyle::drawFrameOfGroupBox(const QStyleOption *option, QPainter *painte
                                     const QWidget *widget) const
 {
     QProxyStyle::drawPrimitive(PE_FrameGroupBox, option, painter, widget);
+}
+
+QRegion FormStyle::frameLineCut(const QRegion &line, const QWidget *widget)
+{
+    return controlsInk(widget, widget, QPoint(), line);
 }
 
 QRect FormStyle::subControlRect(ComplexControl control, const QStyleOptionComplex *option,

@@ -6,6 +6,7 @@
 #include <QProxyStyle>
 #include <QString>
 
+class QRegion;
 class QSpinBox;
 class QStyleOptionSpinBox;
 
@@ -31,6 +32,10 @@ protected:
     // Draws a group box's frame, within whatever clip the mends set: as the base style does.
     virtual void drawFrameOfGroupBox(const QStyleOption *option, QPainter *painter,
                                      const QWidget *widget) const;
+
+    // Where the controls inside the group box `widget` meet its frame `line` (in the box's
+    // coordinates): the line leaves that out.
+    static QRegion frameLineCut(const QRegion &line, const QWidget *widget);
 
 private:
     // A spin box's rectangles are asked for at every paint and every placing of its line edit:

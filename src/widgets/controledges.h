@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QColor>
+#include <QRect>
+
+#include <functional>
+
+class QPainter;
+class QRegion;
+
+// Controls whose edge shows their shape and state (check box and radio button indicators, line
+// edit and spin box frames, group box frame lines) drawn as the style draws them, only with that
+// edge in a colour that stands out from what lies beside it (schemepalettes.h: edgeColour()).
+//
+// `draw` paints the control into `rect` as the style would; its outermost line of pixels (and
+// the pixel inside where that line is only partly covered, as on a rounded corner) takes
+// `colour`, fully opaque where it is at least half as strong as its strongest pixel, so that a
+// faint line (a frame drawn from a half-transparent image) shows as firmly as a plain one; fainter
+// pixels keep their opacity. Everything inside is left as
+// drawn.
+//
+// `leaveOut`, where given, is asked with the region that the drawing covers (in the painter's
+// coordinates) for the part of it to leave out.
+void drawWithEdge(QPainter *painter, const QRect &rect, const QColor &colour,
+                  const std::function<void(QPainter *)> &draw,
+                  const std::function<QRegion(const QRegion &)> &leaveOut = {});

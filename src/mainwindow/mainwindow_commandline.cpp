@@ -5,7 +5,6 @@
 
 #include "dialogfolder.h"
 #include "launchcommand.h"
-#include "menukeys.h"
 #include "messagetexts.h"
 #include "settingsfile.h"
 #include "shellquote.h"
@@ -92,7 +91,7 @@ void MainWindow::addCommandLineMenu(QPushButton *button, bool game)
         commandMenu.addAction(tr("Save as script…"), this,
                               [this, game] { saveCommandLineScript(game); });
         if (byKeyboard)
-            selectWhenShown(&commandMenu, first);
+            commandMenu.setActiveAction(first);
         commandMenu.exec(position);
     });
 }

@@ -1,4 +1,4 @@
-#include "menukeys.h"
+#include "menubarkeys.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -21,22 +21,5 @@ void openMenuBarOnF10(QMenuBar *menuBar)
         QCoreApplication::sendEvent(window, &press);
         QKeyEvent release(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
         QCoreApplication::sendEvent(window, &release);
-    });
-}
-
-void selectWhenShown(QMenu *menu, QAction *action)
-{
-    // Once shown: the menu forgets what was selected before it opens.
-    auto *connection = new QMetaObject::Connection;
-    *connection = QObject::connect(menu, &QMenu::aboutToShow, menu, [menu, action, connection] {
-        QObject::disconnect(*connection);
-        delete connection;
-        QMetaObject::invokeMethod(
-            menu,
-            [menu, action] {
-                if (menu->isVisible() && !menu->activeAction())
-                    menu->setActiveAction(action);
-            },
-            Qt::QueuedConnection);
     });
 }

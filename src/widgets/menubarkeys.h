@@ -6,10 +6,3 @@ class QMenuBar;
 // takes the keyboard, arrows move between its menus and open them, and Escape gives the focus
 // back. Only while the menu bar's window is the active one.
 void openMenuBarOnF10(QMenuBar *menuBar);
-
-class QAction;
-class QMenu;
-
-// Selects `action` of `menu` as soon as the menu shows, as a menu opened from the keyboard has
-// its first entry selected. For a menu about to be shown.
-void selectWhenShown(QMenu *menu, QAction *action);

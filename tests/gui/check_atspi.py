@@ -165,8 +165,17 @@ class Launcher:
             open(os.path.join(self.folder, name), "w").close()
         with open(os.path.join(self.folder, "settings.ini"), "w", encoding="utf-8") as file:
             file.write("[Settings]\n" + "".join("%s=%s\n" % item for item in settings.items()))
+        # The web browser that the about box's link opens: a stand-in that notes the address.
+        self.opened = os.path.join(self.folder, "opened-urls")
+        stand_in = os.path.join(self.folder, "bin", "xdg-open")
+        os.mkdir(os.path.dirname(stand_in))
+        with open(stand_in, "w", encoding="utf-8") as file:
+            file.write('#!/bin/sh\nprintf "%%s\\n" "$*" >> "%s"\n' % self.opened)
+        os.chmod(stand_in, 0o755)
         environment = dict(os.environ, QT_QPA_PLATFORM="xcb", LC_ALL="C.UTF-8",
-                           QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+                           QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", DEFAULT_BROWSER=stand_in,
+                           BROWSER=stand_in,
+                           PATH=os.path.dirname(stand_in) + os.pathsep + os.environ["PATH"])
         self.log = open(os.path.join(self.folder, "launcher.log"), "w")
         self.process = subprocess.Popen([program], cwd=self.folder, env=environment,
                                         stdout=self.log, stderr=subprocess.STDOUT)
@@ -350,6 +359,13 @@ def english(program):
               "the link lies in %s" % describe(link.parent))
         check(link.queryAction().getName(0) == "Press",
               "the link's action is %r" % link.queryAction().getName(0))
+        # Enter opens it in the web browser, and the box stays.
+        launcher.key("Return")
+        wait_for(lambda: os.path.exists(launcher.opened)
+                 and open(launcher.opened, encoding="utf-8").read() == "https://tallowick.org/\n",
+                 "Enter on the link to open its address")
+        launcher.expect_window("dialog", "About")
+        launcher.expect_focus("link", "the Tallowick developers")
         launcher.key("Escape")
         launcher.expect_window("dialog", "About", shown=False)
         launcher.expect_focus("push button", "Game")

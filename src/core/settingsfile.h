@@ -101,8 +101,8 @@ bool readBoolean(const QVariant &value);
 QStringList readModsList(const QVariant &value);
 
 // A value as the INI reader gives it, cut at its first NUL character (a list at the element that
-// holds it; bytes become their text first): the game's command line is made of C strings, so a launch would pass nothing after
-// it, while a copied line or a saved script passed all of it.
+// holds it; bytes become their text first): the game's command line is made of C strings, so a
+// launch would pass nothing after it, while a copied line or a saved script passed all of it.
 QVariant cutAtNul(const QVariant &value);
 
 // Reads every key of the [Settings] section of `settings` through the rules above, each value cut

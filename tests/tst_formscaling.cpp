@@ -13,6 +13,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QGroupBox>
+#include <QHash>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,6 +24,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -123,10 +125,14 @@ QStringList cutSpinBoxValues(QSpinBox *spinBox)
 }
 
 // Everything wrong with a shown window at the desktop font `pointSize`, given the point size of
-// each of its texts at the reference font.
+// each of its texts at the reference font. A text is at least (its size there) × (the font's
+// growth) − 1 pt, or shares its smaller size with one that needs it: the texts that do not fit at
+// the window's size take one size together.
 QStringList faults(QWidget *window, qreal pointSize, const QHash<QString, qreal> &referenceSizes)
 {
     QStringList found;
+    // For each size a text shows, the text that needs the least and what it should be at least.
+    QHash<qreal, std::pair<qreal, QString>> leastExpected;
     for (QWidget *widget : ownWidgets(window)) {
         if (!textFits(widget))
             found << QStringLiteral("cut: ") + TestSupport::describeWidget(widget);
@@ -134,16 +140,21 @@ QStringList faults(QWidget *window, qreal pointSize, const QHash<QString, qreal>
             const qreal expected = referenceSizes.value(TestSupport::describeWidget(widget))
                                        * pointSize / referencePointSize
                                    - 1;
-            if (widget->font().pointSizeF() < expected)
-                found << QStringLiteral("%1 pt instead of %2 at least: %3")
-                             .arg(widget->font().pointSizeF())
-                             .arg(expected)
-                             .arg(TestSupport::describeWidget(widget));
+            const qreal size = widget->font().pointSizeF();
+            if (!leastExpected.contains(size) || expected < leastExpected.value(size).first)
+                leastExpected.insert(size, {expected, TestSupport::describeWidget(widget)});
         }
         if (auto *groupBox = qobject_cast<QGroupBox *>(widget))
             found << coveredControls(groupBox);
         if (auto *spinBox = qobject_cast<QSpinBox *>(widget))
             found << cutSpinBoxValues(spinBox);
+    }
+    for (auto size = leastExpected.cbegin(); size != leastExpected.cend(); ++size) {
+        if (size.key() < size.value().first)
+            found << QStringLiteral("%1 pt instead of %2 at least: %3")
+                         .arg(size.key())
+                         .arg(size.value().first)
+                         .arg(size.value().second);
     }
     return found;
 }

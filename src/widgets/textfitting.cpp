@@ -289,11 +289,19 @@ qreal emInSpacingUnits(qreal pointSize)
     return pointSize * 96 / 72;
 }
 
-// How far the letters of a fitted text may come closer, in spacing units: a little, which keeps
-// them clear of one another.
-qreal tightestSpacing(qreal pointSize)
+// How finely the toolkit moves this font's letters, in spacing units: by 64ths of a unit where it
+// places glyphs at fractions of a pixel, by whole pixels where it rounds each glyph's advance (as
+// the Windows font engine does), so that a spacing of less than half a pixel moves nothing there
+// and one of a little more moves each letter by a whole pixel.
+qreal spacingStep(const QFont &font, const QWidget *widget)
 {
-    return -tightestSpacingEm * emInSpacingUnits(pointSize);
+    const qreal unitsPerPixel = 96.0 / widget->logicalDpiX();
+    QFont moved = font;
+    moved.setLetterSpacing(QFont::AbsoluteSpacing, -unitsPerPixel / 4);
+    const QString probe = QStringLiteral("nnnn");
+    const qreal gained = QFontMetricsF(font, widget).horizontalAdvance(probe)
+                         - QFontMetricsF(moved, widget).horizontalAdvance(probe);
+    return gained > 0.5 ? qreal(1) / 64 : unitsPerPixel;
 }
 
 // The inherited font at `pointSize`, its letters `spacing` closer or further apart.
@@ -318,6 +326,13 @@ void keepChildrensFont(QWidget *widget, const QFont &inherited)
             setFittedFont(child, unchanged);
 }
 
+// The inherited font at `pointSize` with its letters as close as they may come.
+QFont tightestFont(const QFont &inherited, qreal pointSize, const QWidget *widget)
+{
+    const QFont font = fittedFont(inherited, pointSize, 0);
+    return fittedFont(inherited, pointSize, tightestLetterSpacing(font, widget));
+}
+
 // Brings the widget's letters at `pointSize` just as much closer together as its text needs to
 // fit, up to the tightest spacing, from how far the text at the last spacing tried is too wide:
 // each glyph gives its share. Where the text is too high, or wraps, only the tightest is tried.
@@ -326,14 +341,16 @@ void keepChildrensFont(QWidget *widget, const QFont &inherited)
 bool tightenUntilItFits(QWidget *window, const QList<QWidget *> &widgets, QWidget *widget,
                         const QFont &inherited, qreal pointSize, Fit fit)
 {
-    const qreal tightest = tightestSpacing(pointSize);
+    const QFont font = fittedFont(inherited, pointSize, 0);
+    const qreal step = spacingStep(font, widget);
+    const qreal tightest = tightestLetterSpacing(font, widget);
     const qreal glyphs = qreal(std::max<qsizetype>(shownText(widget).size(), 1));
     const qreal unitsPerPixel = 96.0 / widget->logicalDpiX();
     qreal spacing = 0;
     for (int tries = 0; tries < 3 && spacing > tightest; ++tries) {
         if (fit.overflow > 0) {
-            // The toolkit keeps a spacing in 64ths of a unit.
-            spacing = std::floor((spacing - fit.overflow * unitsPerPixel / glyphs) * 64) / 64;
+            spacing =
+                std::floor((spacing - fit.overflow * unitsPerPixel / glyphs) / step + 1e-9) * step;
             spacing = std::max(spacing, tightest);
         } else {
             spacing = tightest;
@@ -392,8 +409,7 @@ void shrinkTogether(QWidget *window, const QList<QWidget *> &widgets, const QLis
     size = std::max(size, smallestPointSize);
     const auto allFitAt = [&](qreal pointSize) {
         for (const Crowded &one : crowded)
-            setFittedFont(one.widget,
-                          fittedFont(one.inherited, pointSize, tightestSpacing(pointSize)));
+            setFittedFont(one.widget, tightestFont(one.inherited, pointSize, one.widget));
         settleLayouts(window, widgets);
         return std::all_of(crowded.begin(), crowded.end(),
                            [](const Crowded &one) { return textFit(one.widget).fits; });
@@ -401,10 +417,30 @@ void shrinkTogether(QWidget *window, const QList<QWidget *> &widgets, const QLis
     // The sizes tried so far: the largest at which all fit, and the smallest at which not all do.
     qreal fitting = 0;
     qreal tooLarge = inherited;
+    // The room the longest text leaves, in pixels of font size, at the size measured last.
+    const auto room = [&](qreal pointSize) {
+        qreal scale = std::numeric_limits<qreal>::infinity();
+        for (const Crowded &one : crowded)
+            scale = std::min(scale, textFit(one.widget).scale);
+        return scale * pixels(pointSize);
+    };
+    qreal lastRoom = std::numeric_limits<qreal>::infinity();
+    for (const Crowded &one : crowded)
+        lastRoom = std::min(lastRoom, one.fit.scale * pixels(inherited));
     for (;;) {
         if (allFitAt(size)) {
             fitting = size;
-            if (proportional || size + pointSizeStep >= tooLarge)
+            if (size + pointSizeStep >= tooLarge)
+                break;
+            // Where the glyphs' advances are rounded to whole pixels (as the Windows font engine
+            // rounds them) a text does not grow quite in proportion to its size: where it did not
+            // from the size measured before, only trying the next size up tells whether it fits.
+            const qreal here = room(size);
+            const bool grewInProportion =
+                std::abs(here - lastRoom) <= lastRoom * proportionTolerance;
+            lastRoom = here;
+            if (proportional && grewInProportion
+                && pixels(size + pointSizeStep) > here * (1 + proportionTolerance))
                 break;
             size += pointSizeStep;
         } else {
@@ -426,7 +462,7 @@ void shrinkTogether(QWidget *window, const QList<QWidget *> &widgets, const QLis
     // A text given room by a layout may have lost some to another's looser spacing.
     for (const Crowded &one : crowded) {
         if (!textFit(one.widget).fits) {
-            setFittedFont(one.widget, fittedFont(one.inherited, kept, tightestSpacing(kept)));
+            setFittedFont(one.widget, tightestFont(one.inherited, kept, one.widget));
             settleLayouts(window, widgets);
         }
     }
@@ -523,4 +559,11 @@ QRect groupBoxRect(const QGroupBox *groupBox, QStyle::SubControl part)
     if (groupBox->isFlat())
         option.features |= QStyleOptionFrame::Flat;
     return groupBox->style()->subControlRect(QStyle::CC_GroupBox, &option, part, groupBox);
+}
+
+qreal tightestLetterSpacing(const QFont &font, const QWidget *widget)
+{
+    const qreal step = spacingStep(font, widget);
+    return -std::floor(tightestSpacingEm * emInSpacingUnits(font.pointSizeF()) / step + 1e-9)
+           * step;
 }

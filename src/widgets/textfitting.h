@@ -2,6 +2,7 @@
 
 #include <QStyle>
 
+class QFont;
 class QGroupBox;
 class QRect;
 class QWidget;
@@ -33,3 +34,8 @@ bool textFits(const QWidget *widget);
 // The rectangle that the style gives a part of a group box, as the box itself asks for it; by
 // default its title: the text's line with what the style puts around it.
 QRect groupBoxRect(const QGroupBox *groupBox, QStyle::SubControl part = QStyle::SC_GroupBoxLabel);
+
+// The letter spacing (QFont::AbsoluteSpacing) that brings the letters of `font`, shown by `widget`,
+// as close together as fitting a text may: 0.04 em, or the whole pixels within it where the
+// toolkit rounds each glyph's advance to whole pixels.
+qreal tightestLetterSpacing(const QFont &font, const QWidget *widget);

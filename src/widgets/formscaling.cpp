@@ -105,10 +105,11 @@ public:
 
     QSize sizeAtReference() const { return fixedSize; }
 
-    void drawAt(QWidget *window, double newScale)
+    // Whether anything moved.
+    bool drawAt(QWidget *window, double newScale)
     {
         if (newScale == scale)
-            return;
+            return false;
         scale = newScale;
         if (fixedSize.isValid())
             window->setFixedSize(scaled(fixedSize, scale));
@@ -138,6 +139,7 @@ public:
             }
             sizes.layout->invalidate();
         }
+        return true;
     }
 
 private:
@@ -163,6 +165,8 @@ private:
     QList<LayoutSizes> layouts;
     double scale = 1;
 };
+
+bool drawForm(QWidget *window);
 
 // How a fixed-size window keeps fitting the available area of its screen: it watches the window
 // for the screen it is on, that screen's changes of size and scale and the frame the window
@@ -313,8 +317,9 @@ private:
 
     void refit()
     {
-        scaleForm(window);
-        refitTexts(window);
+        // A new font fits the texts again through the window's font change.
+        if (drawForm(window))
+            refitTexts(window);
         keepOnScreen();
     }
 
@@ -355,12 +360,15 @@ double formScale(const QFont &font, const QWidget *widget)
     return std::max(1.0, pixelSize / referencePixelSize);
 }
 
-void scaleForm(QWidget *window)
+namespace {
+
+// scaleForm(), saying whether the form moved.
+bool drawForm(QWidget *window)
 {
     ScreenFit *fit =
         window->minimumSize() == window->maximumSize() ? ScreenFit::of(window) : nullptr;
     if (fit && fit->settingFont())
-        return;
+        return false;
     FormAtReference *form = nullptr;
     for (QObject *child : window->children()) {
         if ((form = dynamic_cast<FormAtReference *>(child)))
@@ -384,10 +392,17 @@ void scaleForm(QWidget *window)
     // Until the form is first drawn at another size, the window holds it as drawn.
     if (!form && scale != 1)
         form = new FormAtReference(window);
-    if (form)
-        form->drawAt(window, scale);
+    const bool moved = form && form->drawAt(window, scale);
     if (fit)
         fit->fitFont(fittedPointSize);
+    return moved;
+}
+
+} // namespace
+
+void scaleForm(QWidget *window)
+{
+    drawForm(window);
 }
 
 void followFormChange(QWidget *window, const QEvent *event)

@@ -174,32 +174,40 @@ void tst_Icons::resourceImages_data()
 {
     QTest::addColumn<QString>("object");
     QTest::addColumn<QString>("path");
+    QTest::addColumn<QStringList>("variants");
 
-    QTest::newRow("window icon") << "MainWindow"
-                                 << ":/icon";
-    QTest::newRow("warning beside no warning at save") << "noWarningAtSaveBox"
-                                                       << ":/warning";
-    QTest::newRow("mods dialog's Add") << "addButton"
-                                       << ":/add.png";
-    QTest::newRow("mods dialog's Remove") << "deleteButton"
-                                          << ":/delete.png";
+    QTest::newRow("warning beside no warning at save")
+        << "noWarningAtSaveBox"
+        << ":/warning" << QStringList{":/warning@2x", ":/warning@3x", ":/warning@4x"};
+    QTest::newRow("mods dialog's Add")
+        << "addButton"
+        << ":/add.png" << QStringList{":/add@2x.png", ":/add@3x.png", ":/add@4x.png"};
+    QTest::newRow("mods dialog's Remove")
+        << "deleteButton"
+        << ":/delete.png" << QStringList{":/delete@2x.png", ":/delete@3x.png", ":/delete@4x.png"};
     QTest::newRow("mods dialog's Up") << "upButton"
-                                      << ":/up.png";
+                                      << ":/up.png" << QStringList{":/up@2x.png"};
     QTest::newRow("mods dialog's Down") << "downButton"
-                                        << ":/down.png";
+                                        << ":/down.png" << QStringList{":/down@2x.png"};
 }
 
+// Each image with its larger variants, as the toolkit's own icon of those files shows them (the
+// window icon's sizes: tst_screenfit).
 void tst_Icons::resourceImages()
 {
     QFETCH(QString, object);
     QFETCH(QString, path);
+    QFETCH(QStringList, variants);
 
     TestSupport::ScopedWorkingDirectory dir;
     MainWindow window;
-    const QIcon shown = object == QLatin1String("MainWindow")
-                            ? window.windowIcon()
-                            : window.findChild<QAbstractButton *>(object)->icon();
-    const QString difference = differenceBetween(shown, QIcon(path));
+    const QIcon shown = window.findChild<QAbstractButton *>(object)->icon();
+    QIcon expected(path);
+    for (const QString &variant : std::as_const(variants)) {
+        QVERIFY2(QFile::exists(variant), qPrintable(variant));
+        expected.addFile(variant);
+    }
+    const QString difference = differenceBetween(shown, expected);
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 

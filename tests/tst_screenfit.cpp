@@ -1,7 +1,8 @@
 // The windows on small and scaled screens: each window, with its frame, lies wholly inside the
 // available area of its screen, with every text whole and at least 7 pt, in both languages; the
 // cap follows a window to another screen, and the reference font on a large screen changes
-// nothing. No window offers a maximise button.
+// nothing. At 200 % every image is drawn from a source of at least its device size. The window
+// icon offers every size from 16 to 256 px. No window offers a maximise button.
 
 #include "aboutdialog.h"
 #include "editmodsdialog.h"
@@ -9,8 +10,10 @@
 #include "testsupport.h"
 #include "textfitting.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QLabel>
+#include <QResource>
 #include <QScreen>
 #include <QSpinBox>
 #include <QTest>
@@ -108,12 +111,17 @@ public:
 
 private slots:
     void initTestCase();
+    void init();
     void cleanup();
+    void windowsOnTheSystemScreen();
     void windowsInsideTheScreen_data();
     void windowsInsideTheScreen();
     void capFollowsTheWindow();
     void referenceFontChangesNothing();
     void noMaximizeButton();
+    void imagesDrawnFromEnoughPixels_data();
+    void imagesDrawnFromEnoughPixels();
+    void windowIconSizes();
 
 private:
     QFont startFont;
@@ -121,10 +129,17 @@ private:
 
 void tst_ScreenFit::initTestCase()
 {
-    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
-        QSKIP("The screens of this test are made on the offscreen platform");
-    QCOMPARE(QGuiApplication::screens().size(), screens.size());
     startFont = QApplication::font();
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        QCOMPARE(QGuiApplication::screens().size(), screens.size());
+}
+
+void tst_ScreenFit::init()
+{
+    const bool onSystemScreen =
+        QLatin1String(QTest::currentTestFunction()) == QLatin1String("windowsOnTheSystemScreen");
+    if (!onSystemScreen && QGuiApplication::platformName() != QLatin1String("offscreen"))
+        QSKIP("The screens of this test are made on the offscreen platform");
 }
 
 void tst_ScreenFit::cleanup()
@@ -188,6 +203,31 @@ void tst_ScreenFit::windowsInsideTheScreen()
         QCOMPARE(window->screen(), screen);
         QStringList found;
         QTRY_VERIFY2((found = faults(window)).isEmpty(), qPrintable(found.join(u"; ")));
+    }
+}
+
+// The windows at the system's own font and scale on the screen that the platform has, as the
+// window manager places them (under wine at several dots per inch: tests/wine/check_dpi.sh).
+void tst_ScreenFit::windowsOnTheSystemScreen()
+{
+    TestSupport::ScopedWorkingDirectory cwd;
+    MainWindow mainWindow;
+    const QList<QWidget *> windows = windowsOf(mainWindow);
+    for (QWidget *window : windows) {
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+    }
+    qInfo("screen %dx%d at %g, main window %dx%d at %g pt",
+          mainWindow.screen()->availableGeometry().width(),
+          mainWindow.screen()->availableGeometry().height(), mainWindow.devicePixelRatio(),
+          mainWindow.width(), mainWindow.height(), mainWindow.font().pointSizeF());
+    for (const bool french : {false, true}) {
+        if (french)
+            QVERIFY(switchLanguage(mainWindow, "actionFrench"));
+        for (QWidget *window : windows) {
+            QStringList found;
+            QTRY_VERIFY2((found = faults(window)).isEmpty(), qPrintable(found.join(u"; ")));
+        }
     }
 }
 
@@ -258,6 +298,79 @@ void tst_ScreenFit::noMaximizeButton()
         QVERIFY2(flags & Qt::WindowCloseButtonHint, qPrintable(window->objectName()));
         QCOMPARE(bool(flags & Qt::WindowMinimizeButtonHint), window == &mainWindow);
         QVERIFY(flags & Qt::WindowTitleHint);
+    }
+}
+
+void tst_ScreenFit::imagesDrawnFromEnoughPixels_data()
+{
+    QTest::addColumn<QString>("image");
+    QTest::addColumn<int>("pointSize");
+    for (const char *image :
+         {"noWarningAtSaveBox", "addButton", "deleteButton", "upButton", "downButton"}) {
+        for (const int pointSize : {9, 11, 14, 16})
+            QTest::addRow("%s, %d pt", image, pointSize) << QString::fromLatin1(image) << pointSize;
+    }
+}
+
+// The rule: an image looks sharp when each pixel of its source covers at most one device pixel,
+// that is, it is drawn from a source at least as large as the device pixels it takes. The widget is
+// drawn as on a screen at 200 % at the desktop font; its icon must hold such a source for the size
+// it is drawn at, and give it.
+void tst_ScreenFit::imagesDrawnFromEnoughPixels()
+{
+    QFETCH(QString, image);
+    QFETCH(int, pointSize);
+
+    QFont font = startFont;
+    font.setPointSize(pointSize);
+    QApplication::setFont(font);
+    TestSupport::ScopedWorkingDirectory cwd;
+    MainWindow mainWindow;
+    auto *widget = mainWindow.findChild<QAbstractButton *>(image);
+    QVERIFY(widget);
+    const QIcon icon = widget->icon();
+    const QSize drawn = icon.actualSize(widget->iconSize()) * 2;
+    QSize largestSource;
+    for (const QSize &size : icon.availableSizes())
+        largestSource = largestSource.expandedTo(size);
+    QVERIFY2(largestSource.width() >= drawn.width() && largestSource.height() >= drawn.height(),
+             qPrintable(QStringLiteral("drawn at %1x%2 device pixels from at most %3x%4")
+                            .arg(drawn.width())
+                            .arg(drawn.height())
+                            .arg(largestSource.width())
+                            .arg(largestSource.height())));
+    const QPixmap pixmap = icon.pixmap(widget->iconSize(), 2.0);
+    QCOMPARE(pixmap.size(), drawn);
+}
+
+// The window icon offers the sizes that task bars and window switchers ask for, the smallest
+// first, each drawn for its size (none scaled from another).
+void tst_ScreenFit::windowIconSizes()
+{
+    TestSupport::ScopedWorkingDirectory cwd;
+    MainWindow mainWindow;
+    const QIcon icon = mainWindow.windowIcon();
+    const QList<int> extents = {16, 24, 32, 48, 64, 128, 256};
+    QList<QSize> sizes;
+    for (const int extent : extents)
+        sizes << QSize(extent, extent);
+    QCOMPARE(icon.availableSizes(), sizes);
+    for (const int extent : extents)
+        QCOMPARE(icon.pixmap(QSize(extent, extent), 1.0).size(), QSize(extent, extent));
+    // The larger sizes lie uncompressed in the program, to be handed over as they are.
+    for (const int extent : extents.mid(1))
+        QCOMPARE(QResource(QStringLiteral(":/icon-%1").arg(extent)).compressionAlgorithm(),
+                 QResource::NoCompression);
+    // One drawing with the icons that the package installs.
+    for (const int extent : {16, 32, 48, 128, 256}) {
+        const QImage installed(
+            QStringLiteral(":/installed/icons/tallowick-launcher-%1.png").arg(extent));
+        QVERIFY(!installed.isNull());
+        // Alike once both are drawn as the screen holds them, with the alpha multiplied in.
+        QCOMPARE(icon.pixmap(QSize(extent, extent), 1.0)
+                     .toImage()
+                     .convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                 installed.convertToFormat(QImage::Format_ARGB32_Premultiplied));
     }
 }
 

@@ -4,9 +4,17 @@
 Draws, relative to this script's folder:
 
   icon.png (16 x 16)             the application icon: a lit tallow candle
+  icon-{24,32,48,64,128,256}.argb32
+                                 the same at the other sizes of the window
+                                 icon, as raw pixels (see argb32_bytes): the
+                                 window system takes them as they are, with
+                                 nothing to decode when the window opens
   warning.png (16 x 13)          an amber warning triangle with a dark "!"
   add.png, delete.png (32 x 32)  a green "+" badge and a red "x" badge
   up.png, down.png (48 x 48)     bold blue arrows, legible scaled to 16 x 16
+  NAME@2x.png, NAME@3x.png, ...  each of those four drawings at 2, 3 and 4
+                                 times its size (the arrows at 2 times), for
+                                 screens with more pixels and larger fonts
   ../icons/tallowick-launcher-{16,32,48,128,256}.png and
   ../icons/tallowick-launcher.svg the application icon for desktop menus
   ../windows/tallowick.ico       the application icon as one 128 x 128
@@ -30,6 +38,8 @@ import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 APP_ICON_SIZES = (16, 32, 48, 128, 256)
+# The sizes the running window offers as its icon, the first one being icon.png.
+WINDOW_ICON_SIZES = (16, 24, 32, 48, 64, 128, 256)
 ICO_SIZE = 128
 
 
@@ -376,8 +386,8 @@ def _tip_inset(d):
 # ---------------------------------------------------------------- small images
 
 
-def draw_warning():
-    canvas = Canvas(16, 13)
+def draw_warning(scale=1):
+    canvas = Canvas(16 * scale, 13 * scale, scale=scale)
     triangle = rounded_polygon([(8.0, -0.4), (15.6, 13.0), (0.4, 13.0)], 1.0)
     canvas.fill(triangle, solid(rgb("#6b4300")))
     canvas.fill(offset(triangle, -1.0),
@@ -388,9 +398,9 @@ def draw_warning():
     return canvas
 
 
-def draw_badge(light, dark, rim, symbol):
+def draw_badge(light, dark, rim, symbol, scale):
     """A glossy round badge with a white symbol, for the 32 px buttons."""
-    canvas = Canvas(32, 32)
+    canvas = Canvas(32 * scale, 32 * scale, scale=scale)
     badge = circle(16.0, 16.0, 15.0)
     canvas.fill(badge, solid(rim))
     canvas.fill(offset(badge, -1.2), vertical(2.0, 30.0, [(0.0, light), (1.0, dark)]))
@@ -402,16 +412,16 @@ def draw_badge(light, dark, rim, symbol):
     return canvas
 
 
-def draw_add():
+def draw_add(scale=1):
     plus = union(rounded_rect(7.0, 13.0, 25.0, 19.0, 1.2),
                  rounded_rect(13.0, 7.0, 19.0, 25.0, 1.2))
-    return draw_badge(rgb("#6fdc5a"), rgb("#1e8a2c"), rgb("#125c1c"), plus)
+    return draw_badge(rgb("#6fdc5a"), rgb("#1e8a2c"), rgb("#125c1c"), plus, scale)
 
 
-def draw_delete():
+def draw_delete(scale=1):
     cross = union(capsule(10.5, 10.5, 21.5, 21.5, 2.9),
                   capsule(21.5, 10.5, 10.5, 21.5, 2.9))
-    return draw_badge(rgb("#ff7a6a"), rgb("#c21f1f"), rgb("#6e1010"), cross)
+    return draw_badge(rgb("#ff7a6a"), rgb("#c21f1f"), rgb("#6e1010"), cross, scale)
 
 
 # The arrows are drawn on 48 px in multiples of 3 px, so that they stay crisp
@@ -420,8 +430,8 @@ UP_ARROW = [(24.0, 3.0), (45.0, 24.0), (33.0, 24.0), (33.0, 45.0),
             (15.0, 45.0), (15.0, 24.0), (3.0, 24.0)]
 
 
-def draw_arrow(points):
-    canvas = Canvas(48, 48)
+def draw_arrow(points, scale):
+    canvas = Canvas(48 * scale, 48 * scale, scale=scale)
     arrow = rounded_polygon(points, 2.0)
     canvas.fill(arrow, solid(rgb("#0f3768")))
     canvas.fill(offset(arrow, -3.0),
@@ -429,12 +439,12 @@ def draw_arrow(points):
     return canvas
 
 
-def draw_up():
-    return draw_arrow(UP_ARROW)
+def draw_up(scale=1):
+    return draw_arrow(UP_ARROW, scale)
 
 
-def draw_down():
-    return draw_arrow(mirrored_y(UP_ARROW, 48.0))
+def draw_down(scale=1):
+    return draw_arrow(mirrored_y(UP_ARROW, 48.0), scale)
 
 
 # ---------------------------------------------------------------- file formats
@@ -446,6 +456,12 @@ def png_bytes(canvas):
     header = struct.pack(">IIBBBBB", canvas.width, canvas.height, 8, 6, 0, 0, 0)
     return (b"\x89PNG\r\n\x1a\n" + _png_chunk(b"IHDR", header)
             + _png_chunk(b"IDAT", zlib.compress(raw, 9)) + _png_chunk(b"IEND", b""))
+
+
+def argb32_bytes(canvas):
+    """The pixels as the window system takes an icon: 32-bit words 0xAARRGGBB with straight
+    alpha, in little-endian byte order (blue first), top row first, nothing else."""
+    return b"".join(_bgra(row) for row in canvas.rgba_rows())
 
 
 def _png_chunk(kind, data):
@@ -495,6 +511,18 @@ IDI_ICON1 ICON "tallowick.ico"
 # ---------------------------------------------------------------- main
 
 
+# The images of the windows, each with larger variants named as the toolkit names them for
+# screens with more pixels (warning@2x.png is warning.png at twice the size). The up and down
+# arrows are drawn at three times the size they are shown at, so they need fewer.
+SMALL_IMAGES = (
+    ("warning", draw_warning, (2, 3, 4)),
+    ("add", draw_add, (2, 3, 4)),
+    ("delete", draw_delete, (2, 3, 4)),
+    ("up", draw_up, (2,)),
+    ("down", draw_down, (2,)),
+)
+
+
 def write(relative_path, data):
     path = os.path.join(HERE, relative_path)
     os.makedirs(os.path.dirname(path), exist_ok=True)
@@ -504,11 +532,12 @@ def write(relative_path, data):
 
 def main():
     write("icon.png", png_bytes(draw_app_icon(16)))
-    write("warning.png", png_bytes(draw_warning()))
-    write("add.png", png_bytes(draw_add()))
-    write("delete.png", png_bytes(draw_delete()))
-    write("up.png", png_bytes(draw_up()))
-    write("down.png", png_bytes(draw_down()))
+    for size in WINDOW_ICON_SIZES[1:]:
+        write("icon-%d.argb32" % size, argb32_bytes(draw_app_icon(size)))
+    for name, draw, scales in SMALL_IMAGES:
+        write(name + ".png", png_bytes(draw()))
+        for scale in scales:
+            write("%s@%dx.png" % (name, scale), png_bytes(draw(scale)))
     for size in APP_ICON_SIZES:
         write("../icons/tallowick-launcher-%d.png" % size, png_bytes(draw_app_icon(size)))
     write("../icons/tallowick-launcher.svg", app_icon_svg().encode("utf-8"))

@@ -59,7 +59,9 @@ MainWindow::MainWindow(QWidget *parent)
     setLanguage(readSettings(settings).language);
     ui->setupUi(this);
     // Set here rather than in the form: see pngIcon().
-    setWindowIcon(pngIcon(QStringLiteral(":/icon")));
+    // The window icon at every size that task bars, window switchers and title bars ask for.
+    setWindowIcon(pngIconWithSizes(QStringLiteral(":/icon"), QStringLiteral(":/icon-%1"),
+                                   {24, 32, 48, 64, 128, 256}));
     ui->noWarningAtSaveBox->setIcon(pngIcon(QStringLiteral(":/warning")));
     ui->mainWidget->setLayout(ui->mainLayout);
     setFixedSize(480, 420);

@@ -25,6 +25,15 @@ public:
         return icon().pixmap(size, 1.0, mode, state);
     }
 
+    // At more than one device pixel per pixel the toolkit asks here, with the size in device
+    // pixels, so that an icon with larger images gives the one that fits the device.
+    QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State state,
+                         qreal scale) override
+    {
+        const QSize logical(qRound(size.width() / scale), qRound(size.height() / scale));
+        return icon().pixmap(logical, scale, mode, state);
+    }
+
     QSize actualSize(const QSize &size, QIcon::Mode mode, QIcon::State state) override
     {
         return pixmap(size, mode, state).size();

@@ -27,6 +27,7 @@ const QList<TestSupport::TestScreen> screens = {
     {QSize(1024, 600), 1},    {QSize(1024, 600), 1.25},  {QSize(1280, 720), 1.25},
     {QSize(1366, 768), 1.25}, {QSize(1920, 1080), 1},    {QSize(1920, 1080), 1.25},
     {QSize(1920, 1080), 1.5}, {QSize(1920, 1080), 1.75}, {QSize(1920, 1080), 2},
+    {QSize(1366, 768), 2},
 };
 
 constexpr qreal smallestPointSize = 7;
@@ -164,7 +165,11 @@ void tst_ScreenFit::windowsInsideTheScreen_data()
                        {QSize(1024, 600), 1.25, 11},
                        {QSize(1024, 600), 1.25, 14},
                        {QSize(1280, 720), 1.25, 14},
-                       {QSize(1366, 768), 1.25, 14}};
+                       {QSize(1366, 768), 1.25, 14},
+                       // Smaller than the form drawn at the reference font, at that font and
+                       // at the one Windows has by default.
+                       {QSize(1366, 768), 2, 9},
+                       {QSize(1366, 768), 2, 8}};
     for (const qreal scale : {1.0, 1.25, 1.5, 1.75, 2.0}) {
         for (const int pointSize : {9, 14})
             rows.append({QSize(1920, 1080), scale, pointSize});

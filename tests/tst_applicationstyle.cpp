@@ -3,14 +3,17 @@
 // on the same style, which has kept no answer (and which draws the frame in a way of its own).
 
 #include "applicationstyle.h"
+#include "groupboxframe.h"
 #include "testsupport.h"
 #include "textfitting.h"
 
 #include <QApplication>
 #include <QGroupBox>
 #include <QImage>
+#include <QPainter>
 #include <QProxyStyle>
 #include <QStyleFactory>
+#include <QStyleOptionFrame>
 #include <QTest>
 
 #include <memory>
@@ -84,6 +87,8 @@ private slots:
     void cleanup();
     void groupBoxAsTheBaseStyle_data();
     void groupBoxAsTheBaseStyle();
+    void fusionFrameDrawnPixelForPixel_data();
+    void fusionFrameDrawnPixelForPixel();
 
 private:
     QString startStyle;
@@ -156,6 +161,60 @@ void tst_ApplicationStyle::groupBoxAsTheBaseStyle()
     QCOMPARE(box.contentsRect(), twin.contentsRect());
     QCOMPARE(box.minimumSizeHint(), twin.minimumSizeHint());
     QCOMPARE(drawing(box), drawing(twin));
+}
+
+void tst_ApplicationStyle::fusionFrameDrawnPixelForPixel_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<bool>("opaque");
+    const std::pair<const char *, QSize> sizes[] = {{"short", QSize(150, 60)},
+                                                    {"as in the forms", QSize(230, 150)},
+                                                    {"tall", QSize(460, 330)},
+                                                    {"narrow and taller", QSize(90, 420)}};
+    for (const auto &[name, size] : sizes) {
+        for (const bool opaque : {true, false}) {
+            QTest::addRow("%s, with a title, %s", name, opaque ? "on a window" : "on nothing")
+                << size << "Editor Settings" << opaque;
+        }
+        QTest::addRow("%s, without a title", name) << size << QString() << true;
+    }
+}
+
+// Fusion stretches its frame image with smooth sampling, over a window's pixels at an offset;
+// drawn in bands with the inside filled, every pixel comes out the same.
+void tst_ApplicationStyle::fusionFrameDrawnPixelForPixel()
+{
+    QFETCH(QSize, size);
+    QFETCH(QString, title);
+    QFETCH(bool, opaque);
+
+    const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+    QVERIFY(fusion);
+    QGroupBox box(title);
+    box.resize(size);
+    QStyleOptionFrame frame;
+    frame.initFrom(&box);
+    frame.rect = QRect(QPoint(), size);
+    frame.lineWidth = 1;
+    const auto draw = [&](bool lightly) {
+        QImage image(size + QSize(13, 17),
+                     opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+        image.fill(opaque ? QColor(239, 239, 239) : QColor(Qt::transparent));
+        QPainter painter(&image);
+        painter.setRenderHints(QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+        painter.translate(7, 11);
+        const auto base = [&](QPainter *into) {
+            fusion->drawPrimitive(QStyle::PE_FrameGroupBox, &frame, into, &box);
+        };
+        if (lightly)
+            drawGroupBoxFrameLightly(fusion.get(), &frame, &painter, &box, base);
+        else
+            base(&painter);
+        painter.end();
+        return image;
+    };
+    QCOMPARE(draw(true), draw(false));
 }
 
 QTEST_MAIN(tst_ApplicationStyle)

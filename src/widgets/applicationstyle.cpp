@@ -3,6 +3,7 @@
 #include "controledges.h"
 #include "deferredicon.h"
 #include "formstyle.h"
+#include "groupboxframe.h"
 #include "pngicon.h"
 #include "schemepalettes.h"
 
@@ -238,29 +239,12 @@ public:
     }
 
 protected:
-    // Fusion stretches an image over a group box's frame, and the toolkit shares the drawing of a
-    // stretched image that covers more rows than a few dozen among worker threads, which it starts
-    // for it. Drawn in bands of fewer rows, each pixel is drawn as it was, and no thread is needed.
     void drawFrameOfGroupBox(const QStyleOption *option, QPainter *painter,
                              const QWidget *widget) const override
     {
-        // The toolkit shares a fill of more than 96 spans; a row gives one span, or a few where
-        // the clip cuts it (the title's gap, a control that meets the line).
-        constexpr int bandRows = 24;
-        const QStyle *base = baseStyle();
-        const QRect frame = option->rect;
-        if (!base || qstrcmp(base->metaObject()->className(), "QFusionStyle") != 0
-            || frame.height() <= bandRows) {
-            FormStyle::drawFrameOfGroupBox(option, painter, widget);
-            return;
-        }
-        for (int top = frame.top(); top <= frame.bottom(); top += bandRows) {
-            painter->save();
-            painter->setClipRect(QRect(frame.left(), top, frame.width(), bandRows),
-                                 Qt::IntersectClip);
-            FormStyle::drawFrameOfGroupBox(option, painter, widget);
-            painter->restore();
-        }
+        drawGroupBoxFrameLightly(baseStyle(), option, painter, widget, [&](QPainter *into) {
+            FormStyle::drawFrameOfGroupBox(option, into, widget);
+        });
     }
 
 private:

@@ -7,25 +7,55 @@
 #include <QTransform>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
 // A pixel counts as drawn from this opacity on.
 constexpr int drawnAlpha = 24;
 
-bool drawn(const QImage &image, int x, int y)
+// The opacity of every pixel of an image, row by row, read once: the edge is found by looking at
+// each pixel's neighbours, and reading them through the image one by one would cost many times
+// more than the drawing itself.
+class Opacity
 {
-    return x >= 0 && y >= 0 && x < image.width() && y < image.height()
-           && qAlpha(image.pixel(x, y)) >= drawnAlpha;
-}
+public:
+    explicit Opacity(const QImage &image)
+        : width(image.width())
+        , height(image.height())
+        , alphas(std::size_t(width) * std::size_t(height))
+    {
+        for (int y = 0; y < height; ++y) {
+            const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+            uchar *row = alphas.data() + std::size_t(y) * std::size_t(width);
+            for (int x = 0; x < width; ++x)
+                row[x] = uchar(qAlpha(line[x]));
+        }
+    }
 
-// A drawn pixel beside one that is not (or beside the image's border).
-bool onRing(const QImage &image, int x, int y)
-{
-    return drawn(image, x, y)
-           && (!drawn(image, x - 1, y) || !drawn(image, x + 1, y) || !drawn(image, x, y - 1)
-               || !drawn(image, x, y + 1));
-}
+    int at(int x, int y) const
+    {
+        return alphas[std::size_t(y) * std::size_t(width) + std::size_t(x)];
+    }
+
+    bool drawn(int x, int y) const
+    {
+        return x >= 0 && y >= 0 && x < width && y < height && at(x, y) >= drawnAlpha;
+    }
+
+    // A drawn pixel beside one that is not (or beside the image's border).
+    bool onRing(int x, int y) const
+    {
+        return drawn(x, y)
+               && (!drawn(x - 1, y) || !drawn(x + 1, y) || !drawn(x, y - 1) || !drawn(x, y + 1));
+    }
+
+    const int width;
+    const int height;
+
+private:
+    std::vector<uchar> alphas;
+};
 
 } // namespace
 
@@ -49,33 +79,35 @@ void drawWithEdge(QPainter *painter, const QRect &rect, const QColor &colour,
         draw(&imagePainter);
     }
 
+    const Opacity opacity(image);
     QList<QPoint> ring;
     int strongest = 0;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            if (!onRing(image, x, y))
+    for (int y = 0; y < opacity.height; ++y) {
+        for (int x = 0; x < opacity.width; ++x) {
+            if (!opacity.onRing(x, y))
                 continue;
             ring.append(QPoint(x, y));
-            strongest = std::max(strongest, qAlpha(image.pixel(x, y)));
+            strongest = std::max(strongest, opacity.at(x, y));
         }
     }
     // Where the outer pixel is only partly covered, the line goes on in the pixel inside it.
     QList<QPoint> inner;
     for (const QPoint &point : std::as_const(ring)) {
-        if (qAlpha(image.pixel(point)) >= 224)
+        if (opacity.at(point.x(), point.y()) >= 224)
             continue;
         for (const QPoint step : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)}) {
             const QPoint next = point + step;
-            if (drawn(image, next.x(), next.y()) && !onRing(image, next.x(), next.y()))
+            if (opacity.drawn(next.x(), next.y()) && !opacity.onRing(next.x(), next.y()))
                 inner.append(next);
         }
     }
     // On the outer line, half as strong as the strongest and more is the line itself; less, and
     // the pixels inside it, are the smoothing of a rounded corner, kept as faint as they were.
     const auto recolour = [&](const QPoint &point, bool line) {
-        const int alpha = qAlpha(image.pixel(point));
-        image.setPixel(point, qPremultiply(qRgba(colour.red(), colour.green(), colour.blue(),
-                                                 line && 2 * alpha >= strongest ? 255 : alpha)));
+        const int alpha = opacity.at(point.x(), point.y());
+        reinterpret_cast<QRgb *>(image.scanLine(point.y()))[point.x()] =
+            qPremultiply(qRgba(colour.red(), colour.green(), colour.blue(),
+                               line && 2 * alpha >= strongest ? 255 : alpha));
     };
     for (const QPoint &point : std::as_const(inner))
         recolour(point, false);
@@ -86,13 +118,14 @@ void drawWithEdge(QPainter *painter, const QRect &rect, const QColor &colour,
         // The pixels drawn at least half opaque, row by row.
         QList<QRect> rows;
         for (int y = 0; y < image.height(); ++y) {
+            const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
             for (int x = 0; x < image.width();) {
-                if (qAlpha(image.pixel(x, y)) < 128) {
+                if (qAlpha(line[x]) < 128) {
                     ++x;
                     continue;
                 }
                 const int start = x;
-                while (x < image.width() && qAlpha(image.pixel(x, y)) >= 128)
+                while (x < image.width() && qAlpha(line[x]) >= 128)
                     ++x;
                 rows.append(QRect(start, y, x - start, 1));
             }

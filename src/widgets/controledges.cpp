@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QRegion>
 #include <QTransform>
+#include <QtAlgorithms>
 
 #include <algorithm>
 #include <vector>
@@ -14,22 +15,29 @@ namespace {
 // A pixel counts as drawn from this opacity on.
 constexpr int drawnAlpha = 24;
 
-// The opacity of every pixel of an image, row by row, read once: the edge is found by looking at
-// each pixel's neighbours, and reading them through the image one by one would cost many times
-// more than the drawing itself.
+// The opacity of every pixel of an image, read once, and which pixels count as drawn, a bit a
+// pixel: the edge is found by looking at each pixel's neighbours, and reading them through the
+// image one by one would cost many times more than the drawing itself.
 class Opacity
 {
 public:
     explicit Opacity(const QImage &image)
         : width(image.width())
         , height(image.height())
+        , words((width + 63) / 64)
         , alphas(std::size_t(width) * std::size_t(height))
+        , drawnBits(std::size_t(words) * std::size_t(height))
     {
         for (int y = 0; y < height; ++y) {
             const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
             uchar *row = alphas.data() + std::size_t(y) * std::size_t(width);
-            for (int x = 0; x < width; ++x)
-                row[x] = uchar(qAlpha(line[x]));
+            quint64 *bits = drawnBits.data() + std::size_t(y) * std::size_t(words);
+            for (int x = 0; x < width; ++x) {
+                const int alpha = qAlpha(line[x]);
+                row[x] = uchar(alpha);
+                if (alpha >= drawnAlpha)
+                    bits[x / 64] |= quint64(1) << (x % 64);
+            }
         }
     }
 
@@ -40,7 +48,8 @@ public:
 
     bool drawn(int x, int y) const
     {
-        return x >= 0 && y >= 0 && x < width && y < height && at(x, y) >= drawnAlpha;
+        return x >= 0 && y >= 0 && x < width && y < height
+               && (word(y, x / 64) >> (x % 64) & 1) != 0;
     }
 
     // A drawn pixel beside one that is not (or beside the image's border).
@@ -50,11 +59,40 @@ public:
                && (!drawn(x - 1, y) || !drawn(x + 1, y) || !drawn(x, y - 1) || !drawn(x, y + 1));
     }
 
+    // Calls `found(x, y)` for every pixel on the ring, row by row, 64 pixels at a time.
+    template<typename Found> void forEachOnRing(Found found) const
+    {
+        for (int y = 0; y < height; ++y) {
+            for (int k = 0; k < words; ++k) {
+                const quint64 here = word(y, k);
+                if (here == 0)
+                    continue;
+                // Outside the image counts as not drawn: the words past its edges are zero.
+                const quint64 left = here << 1 | word(y, k - 1) >> 63;
+                const quint64 right = here >> 1 | word(y, k + 1) << 63;
+                quint64 ring = here & ~(left & right & word(y - 1, k) & word(y + 1, k));
+                while (ring != 0) {
+                    found(k * 64 + int(qCountTrailingZeroBits(ring)), y);
+                    ring &= ring - 1;
+                }
+            }
+        }
+    }
+
     const int width;
     const int height;
 
 private:
+    quint64 word(int y, int k) const
+    {
+        if (y < 0 || y >= height || k < 0 || k >= words)
+            return 0;
+        return drawnBits[std::size_t(y) * std::size_t(words) + std::size_t(k)];
+    }
+
+    const int words;
     std::vector<uchar> alphas;
+    std::vector<quint64> drawnBits;
 };
 
 } // namespace
@@ -82,14 +120,10 @@ void drawWithEdge(QPainter *painter, const QRect &rect, const QColor &colour,
     const Opacity opacity(image);
     QList<QPoint> ring;
     int strongest = 0;
-    for (int y = 0; y < opacity.height; ++y) {
-        for (int x = 0; x < opacity.width; ++x) {
-            if (!opacity.onRing(x, y))
-                continue;
-            ring.append(QPoint(x, y));
-            strongest = std::max(strongest, opacity.at(x, y));
-        }
-    }
+    opacity.forEachOnRing([&](int x, int y) {
+        ring.append(QPoint(x, y));
+        strongest = std::max(strongest, opacity.at(x, y));
+    });
     // Where the outer pixel is only partly covered, the line goes on in the pixel inside it.
     QList<QPoint> inner;
     for (const QPoint &point : std::as_const(ring)) {
@@ -103,10 +137,13 @@ void drawWithEdge(QPainter *painter, const QRect &rect, const QColor &colour,
     }
     // On the outer line, half as strong as the strongest and more is the line itself; less, and
     // the pixels inside it, are the smoothing of a rounded corner, kept as faint as they were.
+    const QRgb opaque = colour.rgb();
+    uchar *const pixels = image.bits();
+    const qsizetype bytesPerLine = image.bytesPerLine();
     const auto recolour = [&](const QPoint &point, bool line) {
         const int alpha = opacity.at(point.x(), point.y());
-        reinterpret_cast<QRgb *>(image.scanLine(point.y()))[point.x()] =
-            qPremultiply(qRgba(colour.red(), colour.green(), colour.blue(),
+        reinterpret_cast<QRgb *>(pixels + point.y() * bytesPerLine)[point.x()] =
+            qPremultiply(qRgba(qRed(opaque), qGreen(opaque), qBlue(opaque),
                                line && 2 * alpha >= strongest ? 255 : alpha));
     };
     for (const QPoint &point : std::as_const(inner))
@@ -117,15 +154,16 @@ void drawWithEdge(QPainter *painter, const QRect &rect, const QColor &colour,
     if (leaveOut) {
         // The pixels drawn at least half opaque, row by row.
         QList<QRect> rows;
+        const int width = image.width();
         for (int y = 0; y < image.height(); ++y) {
             const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
-            for (int x = 0; x < image.width();) {
+            for (int x = 0; x < width;) {
                 if (qAlpha(line[x]) < 128) {
                     ++x;
                     continue;
                 }
                 const int start = x;
-                while (x < image.width() && qAlpha(line[x]) >= 128)
+                while (x < width && qAlpha(line[x]) >= 128)
                     ++x;
                 rows.append(QRect(start, y, x - start, 1));
             }

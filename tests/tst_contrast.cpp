@@ -1,5 +1,5 @@
-// The windows read in both colour schemes, measured on what they draw, in Fusion (on Windows the
-// style of the dark scheme): every text at
+// The windows read in both colour schemes, measured on what they draw, in Fusion and in each
+// style of Debian's adwaita-qt6 (on Windows Fusion, the style of its dark scheme): every text at
 // least 4.5 : 1 against its background, links included; the edges that show a control's shape and
 // state (check box and radio button indicators, spin box and line edit frames, group box frame
 // lines) at least 3 : 1 against what lies on either side of them; disabled texts plainly apart
@@ -263,7 +263,12 @@ void tst_Contrast::windowsRead_data()
 {
     QTest::addColumn<QString>("style");
     QTest::addColumn<ColourScheme>("scheme");
-    const QStringList styles = {QStringLiteral("Fusion")};
+    QStringList styles = {QStringLiteral("Fusion")};
+#ifndef Q_OS_WIN
+    styles << QStringLiteral("Adwaita") << QStringLiteral("Adwaita-Dark")
+           << QStringLiteral("Adwaita-HighContrast")
+           << QStringLiteral("Adwaita-HighContrastInverse");
+#endif
     for (const QString &style : std::as_const(styles)) {
         QTest::addRow("%s, light", qPrintable(style)) << style << ColourScheme::Light;
         QTest::addRow("%s, dark", qPrintable(style)) << style << ColourScheme::Dark;
@@ -286,7 +291,6 @@ void tst_Contrast::windowsRead()
                            QStringLiteral("The game could not be started."));
     const QList<QWidget *> windows = {&mainWindow, mainWindow.findChild<EditModsDialog *>(),
                                       mainWindow.findChild<AboutDialog *>(), &messageBox};
-    QStringList faint;
     for (QWidget *window : windows) {
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window));
@@ -295,9 +299,11 @@ void tst_Contrast::windowsRead()
                 QStringLiteral("%1/%2-%3-%4.png")
                     .arg(qEnvironmentVariable("CONTRAST_SHOTS"), window->objectName(), style)
                     .arg(int(scheme)));
-        faint << faintParts(window);
+        // Some styles fade a control into its state: measured once they are done.
+        QStringList faint;
+        QTRY_VERIFY2((faint = faintParts(window)).isEmpty(),
+                     qPrintable(faint.join(QStringLiteral("\n  "))));
     }
-    QVERIFY2(faint.isEmpty(), qPrintable(faint.join(QStringLiteral("\n  "))));
 }
 
 QTEST_MAIN(tst_Contrast)

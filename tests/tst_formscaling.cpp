@@ -1,26 +1,33 @@
 // The windows at every common desktop font, in both languages and every tested style (Fusion,
-// Windows and the system's own): the form grows with the font from the one it is drawn for, every
-// text shows whole and about as large as there, no group box's title or frame line runs over a
-// control, and every spin box shows its widest value.
+// Windows, on Windows its native one, elsewhere the four Adwaita styles): the form grows with the
+// font from the one it is drawn for, and with a style whose controls need more room, every control
+// lies inside its window, every text shows whole and about as large as there, no group box's title
+// or frame line runs over a control, and every spin box shows its widest value. Run by CTest once
+// for each style (LAUNCHER_TEST_STYLE), side by side.
 
 #include "aboutdialog.h"
 #include "editmodsdialog.h"
 #include "formscaling.h"
 #include "mainwindow.h"
+#include "stylegrowth.h"
 #include "testsupport.h"
 #include "textfitting.h"
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QHash>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QStyleOptionButton>
 #include <QTest>
 
 #include <cmath>
@@ -124,6 +131,23 @@ QStringList cutSpinBoxValues(QSpinBox *spinBox)
     return found;
 }
 
+// Where a control draws its shape, in its own coordinates: a check box's or radio button's
+// indicator (its text is judged by textFits()), a field's or a push button's whole rectangle;
+// nothing for other widgets.
+QRect drawnShape(const QWidget *widget)
+{
+    QStyleOptionButton option;
+    option.initFrom(widget);
+    if (qobject_cast<const QCheckBox *>(widget))
+        return widget->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, widget);
+    if (qobject_cast<const QRadioButton *>(widget))
+        return widget->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, widget);
+    if (qobject_cast<const QAbstractSpinBox *>(widget) || qobject_cast<const QLineEdit *>(widget)
+        || qobject_cast<const QPushButton *>(widget))
+        return widget->rect();
+    return {};
+}
+
 // Everything wrong with a shown window at the desktop font `pointSize`, given the point size of
 // each of its texts at the reference font. A text is at least (its size there) × (the font's
 // growth) − 1 pt, or shares its smaller size with one that needs it: the texts that do not fit at
@@ -134,6 +158,10 @@ QStringList faults(QWidget *window, qreal pointSize, const QHash<QString, qreal>
     // For each size a text shows, the text that needs the least and what it should be at least.
     QHash<qreal, std::pair<qreal, QString>> leastExpected;
     for (QWidget *widget : ownWidgets(window)) {
+        const QRect shape = drawnShape(widget);
+        if (!shape.isEmpty()
+            && !window->rect().contains(shape.translated(widget->mapTo(window, QPoint()))))
+            found << QStringLiteral("outside the window: ") + TestSupport::describeWidget(widget);
         if (!textFits(widget))
             found << QStringLiteral("cut: ") + TestSupport::describeWidget(widget);
         if (showsText(widget)) {
@@ -227,15 +255,23 @@ void tst_FormScaling::windowsAtEveryDesktopFont()
     QFETCH(bool, french);
     QFETCH(int, pointSize);
 
-    QApplication::setStyle(QStyleFactory::create(style));
+    QStyle *made = QStyleFactory::create(style);
+    QVERIFY2(made,
+             qPrintable(style + QStringLiteral(" is not installed (tools/deps.sh lists it)")));
+    QApplication::setStyle(made);
     QApplication::setFont(withPointSize(startFont, referencePointSize));
     TestSupport::ScopedWorkingDirectory cwd;
     MainWindow mainWindow;
     const QList<QWidget *> windows = {&mainWindow, mainWindow.findChild<EditModsDialog *>(),
                                       mainWindow.findChild<AboutDialog *>()};
     QList<QSize> referenceSizes;
+    QList<double> referenceGrowths;
     for (QWidget *window : windows) {
+        // The forms are drawn for Fusion: there they are exactly as drawn.
+        if (style == QLatin1String("Fusion"))
+            QCOMPARE(styleGrowth(window), 1.0);
         referenceSizes << window->size();
+        referenceGrowths << styleGrowth(window);
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window));
     }
@@ -258,10 +294,21 @@ void tst_FormScaling::windowsAtEveryDesktopFont()
     const qreal scale = std::max(1.0, pointSize / referencePointSize);
     for (int i = 0; i < windows.size(); ++i) {
         QWidget *window = windows.at(i);
-        // The size follows the font alone, never the language.
-        const QSize expected(int(std::lround(referenceSizes.at(i).width() * scale)),
-                             int(std::lround(referenceSizes.at(i).height() * scale)));
-        QCOMPARE(window->size(), expected);
+        // The size follows the font and the style's growth at it, never the language: exactly
+        // where the style needs no growth, otherwise within the rounding of the form at each.
+        const double growth = styleGrowth(window) / referenceGrowths.at(i);
+        const QSize expected(int(std::lround(referenceSizes.at(i).width() * scale * growth)),
+                             int(std::lround(referenceSizes.at(i).height() * scale * growth)));
+        if (referenceGrowths.at(i) == 1 && growth == 1)
+            QCOMPARE(window->size(), expected);
+        else
+            QVERIFY2(qAbs(window->width() - expected.width()) <= 1
+                         && qAbs(window->height() - expected.height()) <= 1,
+                     qPrintable(QStringLiteral("%1x%2 instead of %3x%4")
+                                    .arg(window->width())
+                                    .arg(window->height())
+                                    .arg(expected.width())
+                                    .arg(expected.height())));
         QStringList found;
         QTRY_VERIFY2((found = faults(window, pointSize, referenceFontSizes)).isEmpty(),
                      qPrintable(found.join(QStringLiteral("; "))));

@@ -91,6 +91,9 @@ void tst_WorkerThreads::noPooledThreadUntilTheFirstFrameIsShown_data()
     QTest::addColumn<bool>("french");
     QTest::addColumn<int>("pointSize");
     for (const QString &style : TestSupport::testedStyles()) {
+        // The Adwaita styles start the pool themselves for their own drawing.
+        if (style.startsWith(QLatin1String("Adwaita")))
+            continue;
         for (const bool french : {false, true}) {
             for (const int size : {9, 14})
                 QTest::addRow("%s style, %s, %d pt", qPrintable(style),

@@ -115,9 +115,10 @@ QColor edgeColourFor(const QStyleOption *option)
 {
     if (option->state & QStyle::State_HasFocus)
         return focusEdgeColour(option->palette);
-    return edgeColour(option->palette, (option->state & QStyle::State_Enabled)
-                                           ? QPalette::Active
-                                           : QPalette::Disabled);
+    QPalette::ColorGroup group = QPalette::Disabled;
+    if (option->state & QStyle::State_Enabled)
+        group = (option->state & QStyle::State_Active) ? QPalette::Active : QPalette::Inactive;
+    return edgeColour(option->palette, group);
 }
 
 // The application's style with the forms' mends, the standard icons above deferred (every style

@@ -1,5 +1,6 @@
 #include "formscaling.h"
 
+#include "stylegrowth.h"
 #include "textfitting.h"
 
 #include <QAbstractButton>
@@ -375,7 +376,9 @@ bool drawForm(QWidget *window)
             break;
     }
     const QFont font = fit ? fit->naturalFont() : window->font();
-    const double growth = formScale(font, window);
+    // The form grows with the font, and again where the window's style needs more room for its
+    // controls than the form gives them.
+    const double growth = formScale(font, window) * styleGrowth(window);
     double scale = growth;
     double fittedPointSize = 0;
     if (fit) {
@@ -407,8 +410,13 @@ void scaleForm(QWidget *window)
 
 void followFormChange(QWidget *window, const QEvent *event)
 {
-    if (event->type() == QEvent::FontChange)
+    // A style change reaches a window that is still being built too (the application's style is
+    // set before its form); the form is drawn for the style once the window is polished.
+    const bool styleChange =
+        event->type() == QEvent::StyleChange && window->testAttribute(Qt::WA_WState_Polished);
+    if (event->type() == QEvent::FontChange || styleChange)
         scaleForm(window);
-    if (event->type() == QEvent::LanguageChange || event->type() == QEvent::FontChange)
+    if (event->type() == QEvent::LanguageChange || event->type() == QEvent::FontChange
+        || styleChange)
         refitTexts(window);
 }

@@ -14,7 +14,9 @@ class QWidget;
 // their proportions and nothing is rearranged. The form is taken as the window has it at the first
 // call that draws it larger (its fixed size included), and every later call scales from that, so a
 // window calls it after setupUi() and setFixedSize(), and again whenever its font changes, before
-// fitting its texts; nothing else may move the widgets that the form places by hand.
+// fitting its texts; nothing else may move the widgets that the form places by hand. The forms are
+// drawn for the Fusion style's controls: in a style whose controls need more room, the form grows
+// by that style's growth (stylegrowth.h) as well, in the same way.
 //
 // A fixed-size window always fits the available area of its screen (what panels and task bars
 // leave), with its frame: after all growth, the form's scale is capped to the largest that fits,
@@ -28,6 +30,7 @@ void scaleForm(QWidget *window);
 double formScale(const QFont &font, const QWidget *widget);
 
 // What a window's changeEvent() does once its base class has seen the event and, for a language
-// change, once the window has set its texts again: at a font change it draws its form for the new
-// font, and at either change it fits its texts again (textfitting.h).
+// change, once the window has set its texts again: at a font change, or a style change once the
+// window is shown, it draws its form for the new font or style, and at each of them it fits its
+// texts again (textfitting.h).
 void followFormChange(QWidget *window, const QEvent *event);

@@ -77,7 +77,7 @@ QPalette lightPalette()
         QColor(0xff, 0xff, 0xff), // light
         QColor(0xca, 0xca, 0xca), // midlight
         QColor(0xb8, 0xb8, 0xb8), // mid
-        QColor(0x80, 0x80, 0x80), // dark: the edges, 3.4 : 1 on the window
+        QColor(0x7a, 0x7a, 0x7a), // dark: the edges, 3.7 : 1 on the window
         QColor(0x5a, 0x5a, 0x5a), // shadow
         QColor(0x1f, 0x6a, 0xa8), // highlight: 5.7 : 1 under white
         QColor(0xff, 0xff, 0xff), // highlighted text
@@ -107,7 +107,7 @@ QPalette darkPalette()
         QColor(0x4e, 0x4e, 0x4e), // light
         QColor(0x44, 0x44, 0x44), // midlight
         QColor(0x33, 0x33, 0x33), // mid
-        QColor(0x8c, 0x8c, 0x8c), // dark: the edges, 4.1 : 1 on the window
+        QColor(0x95, 0x95, 0x95), // dark: the edges, 3.8 : 1 on the buttons
         QColor(0x10, 0x10, 0x10), // shadow
         QColor(0x2a, 0x6f, 0xbb), // highlight: 5.1 : 1 under white
         QColor(0xff, 0xff, 0xff), // highlighted text
@@ -132,17 +132,19 @@ double contrastRatio(const QColor &first, const QColor &second)
 
 namespace {
 
-// `role`'s colour, moved towards the window's text until it stands out from the window and the
-// base by `ratio`.
+// `role`'s colour, moved towards the window's text until it stands out from the window, the base
+// and the buttons' face by `ratio`.
 QColor standingOut(const QPalette &palette, QPalette::ColorGroup group, QPalette::ColorRole role,
                    double ratio = 3)
 {
     const QColor window = palette.color(group, QPalette::Window);
     const QColor base = palette.color(group, QPalette::Base);
+    const QColor button = palette.color(group, QPalette::Button);
     const QColor text = palette.color(group, QPalette::WindowText);
     const QColor dark = palette.color(group, role);
     const auto meets = [&](const QColor &edge) {
-        return contrastRatio(edge, window) >= ratio && contrastRatio(edge, base) >= ratio;
+        return contrastRatio(edge, window) >= ratio && contrastRatio(edge, base) >= ratio
+               && contrastRatio(edge, button) >= ratio;
     };
     for (int step = 0; step <= 10; ++step) {
         const double t = step / 10.0;
@@ -158,14 +160,19 @@ QColor standingOut(const QPalette &palette, QPalette::ColorGroup group, QPalette
 
 } // namespace
 
+// Edges are chosen to stand out by a little more than the 3 : 1 they must meet, so that they still
+// meet it beside the shades that a style draws near the palette's colours (an indicator's fill a
+// little lighter than the buttons' face).
+constexpr double edgeRatio = 3.5;
+
 QColor edgeColour(const QPalette &palette, QPalette::ColorGroup group)
 {
-    return standingOut(palette, group, QPalette::Dark);
+    return standingOut(palette, group, QPalette::Dark, edgeRatio);
 }
 
 QColor focusEdgeColour(const QPalette &palette)
 {
-    return standingOut(palette, QPalette::Active, QPalette::Highlight);
+    return standingOut(palette, QPalette::Active, QPalette::Highlight, edgeRatio);
 }
 
 QPalette readablePalette(QPalette palette)

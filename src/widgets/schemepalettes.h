@@ -22,9 +22,10 @@ QPalette readablePalette(QPalette palette);
 double contrastRatio(const QColor &first, const QColor &second);
 
 // The colour that shows a control's shape and state (a check box's or radio button's edge, a
-// field's frame, a group box's frame line) in `group` of `palette`: its Dark role where that stands
-// out by 3 : 1 from both the window and the fields' base, as in the palettes above; for any other
-// palette, Dark moved towards the window's text until it does.
+// field's frame, a group box's frame line) in `group` of `palette`: its Dark role where that
+// stands out from the window, the fields' base and the buttons' face by 3.5 : 1 (a margin over the
+// 3 : 1 it must meet, for the shades that styles draw near those colours), as in the palettes
+// above; for any other palette, Dark moved towards the window's text until it does.
 QColor edgeColour(const QPalette &palette, QPalette::ColorGroup group = QPalette::Active);
 
 // The colour of a focused control's edge: the selection's colour where it stands out as above,

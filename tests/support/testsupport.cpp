@@ -119,7 +119,16 @@ QStringList testedStyles()
     QStringList styles = {QStringLiteral("Fusion"), QStringLiteral("Windows")};
 #ifdef Q_OS_WIN
     styles << QStringLiteral("windowsvista");
+#else
+    // Debian's adwaita-qt6, which the test command installs.
+    styles << QStringLiteral("Adwaita") << QStringLiteral("Adwaita-Dark")
+           << QStringLiteral("Adwaita-HighContrast")
+           << QStringLiteral("Adwaita-HighContrastInverse");
 #endif
+    // LAUNCHER_TEST_STYLE picks one of them, for a test that runs each style on its own.
+    const QString only = qEnvironmentVariable("LAUNCHER_TEST_STYLE");
+    if (!only.isEmpty())
+        styles = styles.contains(only) ? QStringList{only} : QStringList();
     return styles;
 }
 

@@ -38,7 +38,9 @@ struct TestScreen
 void useOffscreenScreens(const QList<TestScreen> &screens);
 
 // The styles a window is tested in, a fixed list whatever else is installed: Fusion and Windows,
-// which every system has, and on Windows its native one.
+// which every system has, on Windows its native one, and elsewhere the four Adwaita styles of
+// Debian's adwaita-qt6 (which the test command installs; a test fails where one is missing).
+// With LAUNCHER_TEST_STYLE set, only that one of them.
 QStringList testedStyles();
 
 // The text a label, button or group box shows (empty for other widgets), and a widget named for a

@@ -310,10 +310,12 @@ void tst_ScreenFit::imagesDrawnFromEnoughPixels_data()
 {
     QTest::addColumn<QString>("image");
     QTest::addColumn<int>("pointSize");
-    for (const char *image :
-         {"noWarningAtSaveBox", "addButton", "deleteButton", "upButton", "downButton"}) {
+    const QStringList images = {QStringLiteral("noWarningAtSaveBox"), QStringLiteral("addButton"),
+                                QStringLiteral("deleteButton"), QStringLiteral("upButton"),
+                                QStringLiteral("downButton")};
+    for (const QString &image : images) {
         for (const int pointSize : {9, 11, 14, 16})
-            QTest::addRow("%s, %d pt", image, pointSize) << QString::fromLatin1(image) << pointSize;
+            QTest::addRow("%s, %d pt", qPrintable(image), pointSize) << image << pointSize;
     }
 }
 

@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -243,6 +244,8 @@ private slots:
     void cleanup();
     void windowsRead_data();
     void windowsRead();
+    void chosenVariantStandsWithoutPreference_data();
+    void chosenVariantStandsWithoutPreference();
 
 private:
     QString startStyle;
@@ -304,6 +307,43 @@ void tst_Contrast::windowsRead()
         QTRY_VERIFY2((faint = faintParts(window)).isEmpty(),
                      qPrintable(faint.join(QStringLiteral("\n  "))));
     }
+}
+
+void tst_Contrast::chosenVariantStandsWithoutPreference_data()
+{
+    QTest::addColumn<QString>("style");
+    QTest::addColumn<QString>("lightVariant");
+    QTest::newRow("Adwaita") << "Adwaita"
+                             << "Adwaita";
+    QTest::newRow("Adwaita-Dark") << "Adwaita-Dark"
+                                  << "Adwaita";
+    QTest::newRow("Adwaita-HighContrastInverse") << "Adwaita-HighContrastInverse"
+                                                 << "Adwaita-HighContrast";
+}
+
+// A style that the user chose (with -style, or the desktop's choice) stays as long as the system
+// says nothing of a scheme; a scheme asked for picks the style's variant for it.
+void tst_Contrast::chosenVariantStandsWithoutPreference()
+{
+#ifdef Q_OS_WIN
+    QSKIP("The styles with a dark variant of their own are not there on Windows");
+#endif
+    QFETCH(QString, style);
+    QFETCH(QString, lightVariant);
+    const auto baseStyleName = [] {
+        const QStyle *at = QApplication::style();
+        if (const auto *proxy = qobject_cast<const QProxyStyle *>(at))
+            at = proxy->baseStyle();
+        return at->name().toLower();
+    };
+    QStyle *made = QStyleFactory::create(style);
+    QVERIFY2(made,
+             qPrintable(style + QStringLiteral(" is not installed (tools/deps.sh lists it)")));
+    QApplication::setStyle(made);
+    useColourScheme(ColourScheme::NoPreference);
+    QCOMPARE(baseStyleName(), style.toLower());
+    useColourScheme(ColourScheme::Light);
+    QCOMPARE(baseStyleName(), lightVariant.toLower());
 }
 
 QTEST_MAIN(tst_Contrast)

@@ -35,16 +35,24 @@ public:
         current = scheme;
         if (desktopPalette)
             return;
+        // A style put in place by anyone else (the user's choice at start among them) is the one
+        // to come back to.
+        if (placedStyle.isEmpty() || !baseStyleIs(placedStyle))
+            startStyle = baseStyleName();
         const bool dark = scheme == ColourScheme::Dark;
         QString style;
         if (darkSchemeNeedsFusion())
             style = dark ? QStringLiteral("Fusion") : startStyle;
-        else
+        else if (scheme != ColourScheme::NoPreference)
             style = variantFor(dark);
+        else
+            // Without a preference the style chosen by the user stands, a dark variant too.
+            style = startStyle;
         if (!style.isEmpty() && !baseStyleIs(style)) {
             if (QStyle *made = QStyleFactory::create(style)) {
                 QApplication::setStyle(made);
                 useApplicationStyle();
+                placedStyle = style;
             }
         }
         if (!variantFor(dark).isEmpty())
@@ -104,9 +112,11 @@ private:
         return dark ? QStringLiteral("Adwaita-Dark") : QStringLiteral("Adwaita");
     }
 
-    const QString startStyle;
+    QString startStyle;
     const bool desktopPalette;
     ColourScheme current = ColourScheme::NoPreference;
+    // The style that a scheme put in place last.
+    QString placedStyle;
 };
 
 QPointer<SchemeFollower> follower;

@@ -3,6 +3,7 @@
 // on the same style, which has kept no answer (and which draws the frame in a way of its own).
 
 #include "applicationstyle.h"
+#include "controledges.h"
 #include "groupboxframe.h"
 #include "testsupport.h"
 #include "textfitting.h"
@@ -12,6 +13,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QProxyStyle>
+#include <QRegion>
 #include <QStyleFactory>
 #include <QStyleOptionFrame>
 #include <QTest>
@@ -89,6 +91,8 @@ private slots:
     void groupBoxAsTheBaseStyle();
     void fusionFrameDrawnPixelForPixel_data();
     void fusionFrameDrawnPixelForPixel();
+    void edgeWithAPlainInside_data();
+    void edgeWithAPlainInside();
 
 private:
     QString startStyle;
@@ -215,6 +219,72 @@ void tst_ApplicationStyle::fusionFrameDrawnPixelForPixel()
         return image;
     };
     QCOMPARE(draw(true), draw(false));
+}
+
+void tst_ApplicationStyle::edgeWithAPlainInside_data()
+{
+    QTest::addColumn<qreal>("ratio");
+    QTest::addColumn<bool>("opaque");
+    QTest::addColumn<bool>("cut");
+    QTest::addColumn<bool>("reachesEdge");
+    for (const qreal ratio : {1.0, 2.0}) {
+        for (const bool opaque : {true, false}) {
+            QTest::addRow("ratio %g, %s", ratio, opaque ? "on a window" : "on nothing")
+                << ratio << opaque << false << false;
+        }
+        QTest::addRow("ratio %g, cut by a control", ratio) << ratio << true << true << false;
+        QTest::addRow("ratio %g, plain up to its edge", ratio) << ratio << true << true << true;
+    }
+}
+
+// A group box's frame drawn with its plain inside straight onto the painter comes out pixel for
+// pixel as drawn all through the image: the edge, the inside, where a control cuts the line and
+// the inside, and a plain fill whose edge is its own.
+void tst_ApplicationStyle::edgeWithAPlainInside()
+{
+    QFETCH(qreal, ratio);
+    QFETCH(bool, opaque);
+    QFETCH(bool, cut);
+    QFETCH(bool, reachesEdge);
+
+    const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+    QVERIFY(fusion);
+    const QSize size(230, 150);
+    QGroupBox box(QStringLiteral("Editor Settings"));
+    box.resize(size);
+    QStyleOptionFrame frame;
+    frame.initFrom(&box);
+    frame.rect = QRect(QPoint(), size);
+    frame.lineWidth = 1;
+    const QRect inside = groupBoxFrameInside(fusion.get(), &frame, &box);
+    QVERIFY(inside.isValid());
+    // A control across the left side of the frame, into its inside.
+    const QRect control(-4, 60, 40, 20);
+    // A translucent fill, all plain, whose edge is its own outermost pixels.
+    const QRect fill = frame.rect.adjusted(20, 30, -20, -10);
+    const auto draw = [&](const QRect &plain) {
+        QImage image((QSizeF(size + QSize(13, 17)) * ratio).toSize(),
+                     opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(opaque ? QColor(239, 239, 239) : QColor(Qt::transparent));
+        QPainter painter(&image);
+        painter.translate(7, 11);
+        drawWithEdge(
+            &painter, frame.rect, QColor(90, 30, 160),
+            [&](QPainter *into) {
+                if (reachesEdge) {
+                    into->fillRect(fill, QColor(40, 80, 120, 150));
+                    return;
+                }
+                drawGroupBoxFrameLightly(fusion.get(), &frame, into, &box, [&](QPainter *base) {
+                    fusion->drawPrimitive(QStyle::PE_FrameGroupBox, &frame, base, &box);
+                });
+            },
+            [&](const QRegion &covered) { return cut ? covered & control : QRegion(); }, plain);
+        painter.end();
+        return image;
+    };
+    QCOMPARE(draw(reachesEdge ? fill : inside), draw(QRect()));
 }
 
 QTEST_MAIN(tst_ApplicationStyle)

@@ -158,7 +158,8 @@ public:
                 // (formstyle.h).
                 [&](const QRegion &line) {
                     return groupBox ? frameLineCut(line, groupBox) : QRegion();
-                });
+                },
+                groupBoxFrameInside(baseStyle(), option, widget));
             return;
         }
         default:

@@ -21,6 +21,13 @@ class QRegion;
 //
 // `leaveOut`, where given, is asked with the region that the drawing covers (in the painter's
 // coordinates) for the part of it to leave out.
+//
+// `plain`, where given, is a part of `rect` that `draw` paints all in one colour (or not at all),
+// as a solid fill does, so that it comes out the same drawn straight onto the painter. All but
+// its outermost pixels are drawn so, by a second call of `draw` clipped to them, which costs
+// neither the image's drawing nor the search for the edge there (were the edge to reach into
+// them, everything goes through the image).
 void drawWithEdge(QPainter *painter, const QRect &rect, const QColor &colour,
                   const std::function<void(QPainter *)> &draw,
-                  const std::function<QRegion(const QRegion &)> &leaveOut = {});
+                  const std::function<QRegion(const QRegion &)> &leaveOut = {},
+                  const QRect &plain = {});

@@ -18,6 +18,10 @@ namespace {
 // How wide the edges of Fusion's frame image are.
 constexpr int edge = 6;
 
+// The toolkit shares a fill of more than 96 spans; a row gives one span, or a few where the
+// clip cuts it (the title's gap, a control that meets the line).
+constexpr int bandRows = 24;
+
 bool isFusion(const QStyle *style)
 {
     return style && qstrcmp(style->metaObject()->className(), "QFusionStyle") == 0;
@@ -83,34 +87,44 @@ std::optional<QColor> fusionInside(const QStyle *fusion)
 
 } // namespace
 
+QRect groupBoxFrameInside(const QStyle *base, const QStyleOption *option, const QWidget *widget)
+{
+    if (!isFusion(base) || option->rect.height() <= bandRows || !fusionInside(base))
+        return {};
+    const auto *groupBox = qobject_cast<const QGroupBox *>(widget);
+    return fusionFrame(base, option->rect, option->fontMetrics,
+                       groupBox && !groupBox->isCheckable() && groupBox->title().isEmpty())
+        .adjusted(edge, edge, -edge, -edge);
+}
+
 void drawGroupBoxFrameLightly(const QStyle *base, const QStyleOption *option, QPainter *painter,
                               const QWidget *widget,
                               const std::function<void(QPainter *)> &drawFrame)
 {
-    // The toolkit shares a fill of more than 96 spans; a row gives one span, or a few where the
-    // clip cuts it (the title's gap, a control that meets the line).
-    constexpr int bandRows = 24;
     const QRect rect = option->rect;
     if (!isFusion(base) || rect.height() <= bandRows) {
         drawFrame(painter);
         return;
     }
     painter->save();
-    const auto *groupBox = qobject_cast<const QGroupBox *>(widget);
-    const QRect inside =
-        fusionFrame(base, rect, option->fontMetrics,
-                    groupBox && !groupBox->isCheckable() && groupBox->title().isEmpty())
-            .adjusted(edge, edge, -edge, -edge);
-    if (const std::optional<QColor> colour = fusionInside(base); colour && inside.isValid()) {
+    const QRect inside = groupBoxFrameInside(base, option, widget);
+    if (inside.isValid()) {
         // A translucent fill is shared among the threads as well.
+        const QColor colour = *fusionInside(base);
         for (int top = inside.top(); top <= inside.bottom(); top += bandRows)
             painter->fillRect(
-                inside.intersected(QRect(inside.left(), top, inside.width(), bandRows)), *colour);
+                inside.intersected(QRect(inside.left(), top, inside.width(), bandRows)), colour);
         painter->setClipRegion(QRegion(rect) - inside, Qt::IntersectClip);
     }
+    // A band that the clip leaves nothing of (inside the frame, where drawWithEdge() draws only
+    // the inside) is not drawn at all.
+    const QRegion clipped = painter->hasClipping() ? painter->clipRegion() : QRegion(rect);
     for (int top = rect.top(); top <= rect.bottom(); top += bandRows) {
+        const QRect band(rect.left(), top, rect.width(), bandRows);
+        if (!clipped.intersects(band))
+            continue;
         painter->save();
-        painter->setClipRect(QRect(rect.left(), top, rect.width(), bandRows), Qt::IntersectClip);
+        painter->setClipRect(band, Qt::IntersectClip);
         drawFrame(painter);
         painter->restore();
     }

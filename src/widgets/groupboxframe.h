@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QRect>
+
 #include <functional>
 
 class QPainter;
@@ -16,3 +18,7 @@ class QWidget;
 void drawGroupBoxFrameLightly(const QStyle *base, const QStyleOption *option, QPainter *painter,
                               const QWidget *widget,
                               const std::function<void(QPainter *)> &drawFrame);
+
+// The part of the frame that drawGroupBoxFrameLightly() fills with one colour (none where it
+// fills nothing): it lies a few pixels inside the frame's line.
+QRect groupBoxFrameInside(const QStyle *base, const QStyleOption *option, const QWidget *widget);

@@ -13,19 +13,9 @@ fi
 dpi=${1:?usage: check_dpi.sh DPI EMULATOR... PROGRAM [ARGUMENT]...}
 shift
 
-prefix=$(mktemp -d "${TMPDIR:-/tmp}/tallowick-dpi.XXXXXX")
-export WINEPREFIX="$prefix"
-export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml="
-# shellcheck disable=SC2317 # run by the trap
-finish() {
-    wineserver -k 2>/dev/null || true
-    rm -rf "$prefix"
-}
-trap finish EXIT
-
-# Made while DISPLAY is set: wine's desktop process starts then and serves every later window.
-wineboot -i >/dev/null 2>&1
+# shellcheck source=SCRIPTDIR/own-prefix.sh
+. "$(dirname "${BASH_SOURCE[0]}")/own-prefix.sh"
+wine_own_prefix tallowick-dpi
 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
 wine reg add 'HKCC\Software\Fonts' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
 status=0

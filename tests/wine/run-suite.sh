@@ -14,19 +14,9 @@ if [ -z "${DISPLAY:-}" ] || [ -z "${LAUNCHER_WINE_SUITE_DISPLAY:-}" ]; then
     LAUNCHER_WINE_SUITE_DISPLAY=1 exec "$root/tools/with-display" -- "$0" "$build" "$@"
 fi
 
-prefix=$(mktemp -d "${TMPDIR:-/tmp}/tallowick-wine.XXXXXX")
-export WINEPREFIX="$prefix"
-export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml="
-# shellcheck disable=SC2317 # run by the trap
-finish() {
-    wineserver -k 2>/dev/null || true
-    rm -rf "$prefix"
-}
-trap finish EXIT
-
-# Made while DISPLAY is set: wine's desktop process starts then and serves every later window.
-wineboot -i >/dev/null 2>&1
+# shellcheck source=SCRIPTDIR/own-prefix.sh
+. "$(dirname "${BASH_SOURCE[0]}")/own-prefix.sh"
+wine_own_prefix tallowick-wine
 status=0
 ctest --test-dir "$build" --output-on-failure "$@" || status=$?
 exit "$status"

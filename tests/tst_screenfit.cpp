@@ -351,17 +351,22 @@ void tst_ScreenFit::imagesDrawnFromEnoughPixels()
 }
 
 // The window icon offers the sizes that task bars and window switchers ask for, the smallest
-// first, each drawn for its size (none scaled from another).
+// first, each drawn for its size (none scaled from another): those of title bars and task bars
+// from the start, the large ones of window switchers once the first frame is drawn.
 void tst_ScreenFit::windowIconSizes()
 {
     TestSupport::ScopedWorkingDirectory cwd;
     MainWindow mainWindow;
-    const QIcon icon = mainWindow.windowIcon();
     const QList<int> extents = {16, 24, 32, 48, 64, 128, 256};
     QList<QSize> sizes;
     for (const int extent : extents)
         sizes << QSize(extent, extent);
-    QCOMPARE(icon.availableSizes(), sizes);
+    QCOMPARE(mainWindow.windowIcon().availableSizes(), sizes.mid(0, 5));
+    mainWindow.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&mainWindow));
+    QTRY_COMPARE(mainWindow.windowIcon().availableSizes(), sizes);
+    QCOMPARE(mainWindow.windowHandle()->icon().availableSizes(), sizes);
+    const QIcon icon = mainWindow.windowIcon();
     for (const int extent : extents)
         QCOMPARE(icon.pixmap(QSize(extent, extent), 1.0).size(), QSize(extent, extent));
     // The larger sizes lie uncompressed in the program, to be handed over as they are.

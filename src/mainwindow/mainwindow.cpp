@@ -16,6 +16,7 @@
 #include "pngicon.h"
 #include "settingsfile.h"
 #include "textfitting.h"
+#include "windowicon.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -59,9 +60,15 @@ MainWindow::MainWindow(QWidget *parent)
     setLanguage(readSettings(settings).language);
     ui->setupUi(this);
     // Set here rather than in the form: see pngIcon().
-    // The window icon at every size that task bars, window switchers and title bars ask for.
-    setWindowIcon(pngIconWithSizes(QStringLiteral(":/icon"), QStringLiteral(":/icon-%1"),
-                                   {24, 32, 48, 64, 128, 256}));
+    // The window icon at every size that task bars, window switchers and title bars ask for: up
+    // to 64 px at once, and the 128 and 256 px of the large window switchers after the first
+    // frame.
+    const auto windowIcon = [](const QList<int> &largerSizes) {
+        return pngIconWithSizes(QStringLiteral(":/icon"), QStringLiteral(":/icon-%1"), largerSizes);
+    };
+    setWindowIconAfterFirstFrame(this, windowIcon({24, 32, 48, 64}), [windowIcon] {
+        return windowIcon({24, 32, 48, 64, 128, 256});
+    });
     ui->noWarningAtSaveBox->setIcon(pngIcon(QStringLiteral(":/warning")));
     ui->mainWidget->setLayout(ui->mainLayout);
     setFixedSize(480, 420);

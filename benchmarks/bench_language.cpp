@@ -34,6 +34,9 @@ void bench_Language::frenchAndBack()
 {
     TestSupport::ScopedWorkingDirectory work;
     MainWindow window;
+    // Both dialogs built, as once the user has opened them.
+    window.modsDialog();
+    window.aboutBox();
     auto *english = window.findChild<QAction *>(QStringLiteral("actionEnglish"));
     auto *french = window.findChild<QAction *>(QStringLiteral("actionFrench"));
     QVERIFY(english && french);

@@ -54,9 +54,9 @@ void writeSettings(const QString &fileName, int count)
     TestSupport::writeSettings(fileName, values);
 }
 
-qsizetype modsShown(const MainWindow &window)
+qsizetype modsShown(MainWindow &window)
 {
-    return window.findChild<EditModsDialog *>()->modsList.size();
+    return window.modsDialog()->modsList.size();
 }
 
 } // namespace

@@ -69,14 +69,14 @@ template<typename T> T *child(const QObject &parent, const char *name)
     return found;
 }
 
-EditModsDialog *modsDialog(const MainWindow &window)
+EditModsDialog *modsDialog(MainWindow &window)
 {
-    auto *dialog = window.findChild<EditModsDialog *>();
+    auto *dialog = window.modsDialog();
     REQUIRE(dialog, QStringLiteral("no mods dialog"));
     return dialog;
 }
 
-void checkLoaded(const MainWindow &window, const SettingsValues &expected)
+void checkLoaded(MainWindow &window, const SettingsValues &expected)
 {
     for (const auto &[keyName, boxName] : spinBoxOfKey) {
         const SettingKey &key = settingKey(keyName);

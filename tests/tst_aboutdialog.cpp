@@ -166,7 +166,7 @@ void tst_AboutDialog::blocksTheMainWindowWhileShown()
     MainWindow window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    auto *box = window.findChild<AboutDialog *>();
+    auto *box = window.aboutBox();
     auto *catsBox = window.findChild<QCheckBox *>(QStringLiteral("defineCatsNumberBox"));
     QVERIFY(box && catsBox);
     QVERIFY(!box->isVisible());

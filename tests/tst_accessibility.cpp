@@ -86,7 +86,7 @@ QWidget *showActive(MainWindow &mainWindow, bool modsDialog)
 {
     QWidget *window = &mainWindow;
     if (modsDialog)
-        window = mainWindow.findChild<EditModsDialog *>();
+        window = mainWindow.modsDialog();
     window->show();
     window->activateWindow();
     return QTest::qWaitForWindowActive(window) ? window : nullptr;
@@ -180,7 +180,10 @@ void tst_Accessibility::namesFollowTheLanguage()
 
     TestSupport::ScopedWorkingDirectory cwd;
     MainWindow window;
-    auto *widget = window.findChild<QWidget *>(objectName);
+    QWidget *windowOfWidget = &window;
+    if (context == QLatin1String("EditModsDialog"))
+        windowOfWidget = window.modsDialog();
+    auto *widget = windowOfWidget->findChild<QWidget *>(objectName);
     QVERIFY(widget);
     QCOMPARE(accessibleName(widget), source);
 

@@ -124,8 +124,7 @@ struct Windows
 
     QList<QWidget *> all()
     {
-        return {&mainWindow, mainWindow.findChild<EditModsDialog *>(),
-                mainWindow.findChild<AboutDialog *>(), &messageBox};
+        return {&mainWindow, mainWindow.modsDialog(), mainWindow.aboutBox(), &messageBox};
     }
 };
 

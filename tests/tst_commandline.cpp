@@ -206,8 +206,8 @@ void tst_CommandLine::scriptAndCopyStartWhatAClickStarts()
     auto *button =
         window.findChild<QPushButton *>(QLatin1String(game ? "gameButton" : "editorButton"));
     QVERIFY(button->isEnabled());
+    const QStringList modsBefore = window.modsDialog()->modsList;
     const QStringList formBefore = formState(&window);
-    const QStringList modsBefore = window.findChild<EditModsDialog *>()->modsList;
 
     // A failed start would wait in its error box: close it, and fail with its text.
     QString error;
@@ -294,7 +294,7 @@ void tst_CommandLine::scriptAndCopyStartWhatAClickStarts()
         QCOMPARE(started(start), started(clicked.first()));
 
     QCOMPARE(formState(&window), formBefore);
-    QCOMPARE(window.findChild<EditModsDialog *>()->modsList, modsBefore);
+    QCOMPARE(window.modsDialog()->modsList, modsBefore);
     QCOMPARE(fileContents(settingsFile), settingsBefore);
 
     // The folder is stored again as it was written, not as it was resolved.

@@ -292,8 +292,8 @@ void tst_Contrast::windowsRead()
     MainWindow mainWindow;
     QMessageBox messageBox(QMessageBox::Warning, QStringLiteral("Tallowick"),
                            QStringLiteral("The game could not be started."));
-    const QList<QWidget *> windows = {&mainWindow, mainWindow.findChild<EditModsDialog *>(),
-                                      mainWindow.findChild<AboutDialog *>(), &messageBox};
+    const QList<QWidget *> windows = {&mainWindow, mainWindow.modsDialog(), mainWindow.aboutBox(),
+                                      &messageBox};
     for (QWidget *window : windows) {
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window));

@@ -131,7 +131,7 @@ void tst_DialogFolders::firstFolder()
         window.findChild<QAbstractButton *>(QStringLiteral("browseLesButton"))->click();
         break;
     case Dialog::Mod: {
-        auto *mods = window.findChild<EditModsDialog *>();
+        auto *mods = window.modsDialog();
         const TestSupport::NextModal<EditModsDialog> opened([](EditModsDialog *modsDialog) {
             modsDialog->findChild<QToolButton *>(QStringLiteral("addButton"))->click();
             modsDialog->reject();

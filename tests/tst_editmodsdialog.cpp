@@ -361,7 +361,7 @@ void tst_EditModsDialog::cancelThroughTheMainWindow()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     auto *editMods = window.findChild<QPushButton *>(QStringLiteral("editModsButton"));
-    auto *dialog = window.findChild<EditModsDialog *>();
+    auto *dialog = window.modsDialog();
     QVERIFY(editMods && dialog);
 
     // Opens the dialog, adds the given mods through its folder dialog and ends with `button`.

@@ -262,8 +262,7 @@ void tst_FormScaling::windowsAtEveryDesktopFont()
     QApplication::setFont(withPointSize(startFont, referencePointSize));
     TestSupport::ScopedWorkingDirectory cwd;
     MainWindow mainWindow;
-    const QList<QWidget *> windows = {&mainWindow, mainWindow.findChild<EditModsDialog *>(),
-                                      mainWindow.findChild<AboutDialog *>()};
+    const QList<QWidget *> windows = {&mainWindow, mainWindow.modsDialog(), mainWindow.aboutBox()};
     QList<QSize> referenceSizes;
     QList<double> referenceGrowths;
     for (QWidget *window : windows) {

@@ -148,9 +148,8 @@ void tst_Icons::dialogButtons()
 
     TestSupport::ScopedWorkingDirectory dir;
     MainWindow window;
-    QWidget *owner = dialog == QLatin1String("about")
-                         ? static_cast<QWidget *>(window.findChild<AboutDialog *>())
-                         : window.findChild<EditModsDialog *>();
+    QWidget *owner = dialog == QLatin1String("about") ? static_cast<QWidget *>(window.aboutBox())
+                                                      : window.modsDialog();
     QPushButton *button = owner->findChild<QDialogButtonBox *>()->button(which);
     QVERIFY(button);
 
@@ -201,6 +200,8 @@ void tst_Icons::resourceImages()
 
     TestSupport::ScopedWorkingDirectory dir;
     MainWindow window;
+    // The mods dialog's images among them.
+    window.modsDialog();
     const QIcon shown = window.findChild<QAbstractButton *>(object)->icon();
     QIcon expected(path);
     for (const QString &variant : std::as_const(variants)) {

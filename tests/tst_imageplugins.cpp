@@ -64,7 +64,7 @@ void tst_ImagePlugins::noPluginAtStart()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     // Painted now, the group boxes' frames included.
     static_cast<void>(window.grab());
-    const auto *mods = window.findChild<EditModsDialog *>();
+    const auto *mods = window.modsDialog();
     QVERIFY(mods);
     for (const char *name : {"addButton", "deleteButton", "upButton", "downButton"}) {
         const auto *button = mods->findChild<QAbstractButton *>(QLatin1String(name));

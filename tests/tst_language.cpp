@@ -204,7 +204,7 @@ bool whileDialogShown(MainWindow &window, const QString &dialog,
 {
     if (dialog == QLatin1String("about")) {
         action(window, "actionAbout")->trigger();
-        auto *box = window.findChild<AboutDialog *>();
+        auto *box = window.aboutBox();
         if (!box || !box->isVisible())
             return false;
         body(box);
@@ -420,8 +420,8 @@ void tst_Language::storedLanguageAtStart()
         QCOMPARE(shownTexts(window), expectedTexts(french));
         for (const DialogText &row : dialogTable) {
             QWidget *dialog = row.dialog == QByteArrayView("mods")
-                                  ? static_cast<QWidget *>(window.findChild<EditModsDialog *>())
-                                  : window.findChild<AboutDialog *>();
+                                  ? static_cast<QWidget *>(window.modsDialog())
+                                  : window.aboutBox();
             QCOMPARE(textOf(dialog, QLatin1String(row.text.object), row.text.property),
                      QString::fromUtf8(french ? row.text.french : row.text.english));
         }

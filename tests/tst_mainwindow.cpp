@@ -5,6 +5,7 @@
 #include "mainwindow.h"
 
 #include "aboutdialog.h"
+#include "editmodsdialog.h"
 #include "testsupport.h"
 
 #include <QAbstractButton>
@@ -13,8 +14,11 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QListView>
 #include <QPushButton>
+#include <QSettings>
 #include <QSpinBox>
+#include <QStringListModel>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -136,6 +140,7 @@ private slots:
     void closingSavesTheSettings_data();
     void closingSavesTheSettings();
     void aboutBoxIsOneModalDialogShownWithoutBlocking();
+    void dialogsAreBuiltWhenFirstOpened();
 
 private:
     // Files the tests pick: <root>/Game is the usual game main folder.
@@ -565,6 +570,51 @@ void tst_MainWindow::aboutBoxIsOneModalDialogShownWithoutBlocking()
         QVERIFY(!about->isVisible());
     }
     QCOMPARE(launcher.window->findChildren<AboutDialog *>().size(), 1);
+}
+
+// The mods dialog and the about box are built when they are first opened. Until then the mods
+// list is kept as read from the settings and saved again as it was, and the dialog shows it when
+// it opens.
+void tst_MainWindow::dialogsAreBuiltWhenFirstOpened()
+{
+    TestSupport::ScopedWorkingDirectory cwd;
+    const QStringList mods = {QStringLiteral("zeta"), QStringLiteral("mods/alpha")};
+    cwd.writeSettings({{"mods", mods.join(';')}});
+    const auto storedMods = [&cwd] {
+        return QSettings(cwd.settingsFile(), QSettings::IniFormat)
+            .value(QStringLiteral("Settings/mods"))
+            .toString();
+    };
+    {
+        MainWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(!window.findChild<EditModsDialog *>());
+        QVERIFY(!window.findChild<AboutDialog *>());
+        QVERIFY(window.close());
+    }
+    QCOMPARE(storedMods(), mods.join(';'));
+
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QStringList listed;
+    {
+        const TestSupport::NextModal<EditModsDialog> handled([&](EditModsDialog *dialog) {
+            const auto *model =
+                qobject_cast<QStringListModel *>(dialog->findChild<QListView *>()->model());
+            listed = model ? model->stringList() : QStringList();
+            dialog->reject();
+        });
+        window.findChild<QAbstractButton *>(QStringLiteral("editModsButton"))->click();
+        QVERIFY(handled.handled());
+    }
+    QCOMPARE(listed, mods);
+    QCOMPARE(window.findChildren<EditModsDialog *>().size(), 1);
+    QCOMPARE(window.findChildren<EditModsDialog *>().constFirst(), window.modsDialog());
+    QVERIFY(!window.findChild<AboutDialog *>());
+    QVERIFY(window.close());
+    QCOMPARE(storedMods(), mods.join(';'));
 }
 
 QTEST_MAIN(tst_MainWindow)

@@ -46,8 +46,7 @@ QScreen *screenLike(QSize size, qreal scale)
 
 QList<QWidget *> windowsOf(MainWindow &mainWindow)
 {
-    return {&mainWindow, mainWindow.findChild<EditModsDialog *>(),
-            mainWindow.findChild<AboutDialog *>()};
+    return {&mainWindow, mainWindow.modsDialog(), mainWindow.aboutBox()};
 }
 
 // Everything wrong with a shown window: any part of it, frame included, outside its screen's
@@ -333,7 +332,10 @@ void tst_ScreenFit::imagesDrawnFromEnoughPixels()
     QApplication::setFont(font);
     TestSupport::ScopedWorkingDirectory cwd;
     MainWindow mainWindow;
-    auto *widget = mainWindow.findChild<QAbstractButton *>(image);
+    QWidget *window = &mainWindow;
+    if (image != QLatin1String("noWarningAtSaveBox"))
+        window = mainWindow.modsDialog();
+    auto *widget = window->findChild<QAbstractButton *>(image);
     QVERIFY(widget);
     const QIcon icon = widget->icon();
     const QSize drawn = icon.actualSize(widget->iconSize()) * 2;

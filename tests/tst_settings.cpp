@@ -102,9 +102,9 @@ template<typename T> T *child(const QObject &window, const char *name)
     return object;
 }
 
-EditModsDialog *modsDialog(const MainWindow &window)
+EditModsDialog *modsDialog(MainWindow &window)
 {
-    return window.findChild<EditModsDialog *>();
+    return window.modsDialog();
 }
 
 Values merged(Values values, const Values &changes)
@@ -121,7 +121,7 @@ Values without(Values values, const QString &key)
 }
 
 // The values as the window shows them, keyed like the file; all keys but the game main folder.
-Values shown(const MainWindow &window)
+Values shown(MainWindow &window)
 {
     Values values;
     values["language"] = child<QAction>(window, "actionFrench")->isChecked() ? "fr" : "en";

@@ -272,7 +272,7 @@ void tst_TerminationSignals::anOpenDialogIsCancelledFirst()
     QVERIFY(raised.handled());
     QCOMPARE(received.count(), 1);
     QCOMPARE(received.first().first().toInt(), int(SIGTERM));
-    QVERIFY(!window.findChild<EditModsDialog *>()->isVisible());
+    QVERIFY(!window.modsDialog()->isVisible());
     QVERIFY(!window.isVisible());
 
     QSettings saved(cwd.settingsFile(), QSettings::IniFormat);

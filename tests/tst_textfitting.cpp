@@ -31,9 +31,9 @@ QWidget *windowUnderTest(MainWindow &mainWindow, Window which)
     case Window::Main:
         return &mainWindow;
     case Window::Mods:
-        return mainWindow.findChild<EditModsDialog *>();
+        return mainWindow.modsDialog();
     case Window::About:
-        return mainWindow.findChild<AboutDialog *>();
+        return mainWindow.aboutBox();
     }
     return nullptr;
 }

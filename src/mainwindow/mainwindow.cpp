@@ -26,6 +26,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 
+#include <utility>
+
 namespace {
 
 // One level file, by the suffixes that the level-file dialog offers.
@@ -76,8 +78,6 @@ MainWindow::MainWindow(QWidget *parent)
     scaleForm(this);
     ui->browseEdit->setText(tr("Choose a level file"));
     refitTexts(this);
-    editModsDialog = new EditModsDialog(&gameMainFolder, this);
-    aboutDialog = new AboutDialog(this);
     loadSettings();
 
     connect(ui->defineCatsNumberBox, &QCheckBox::toggled, ui->numberOfCatsSpinBox,
@@ -87,8 +87,6 @@ MainWindow::MainWindow(QWidget *parent)
     connect(ui->defineLivesNumberBox, &QCheckBox::toggled, ui->numberOfLivesSpinBox,
             &QWidget::setEnabled);
     connect(ui->defineFpsLimitBox, &QCheckBox::toggled, ui->fpsLimitSpinBox, &QWidget::setEnabled);
-    connect(editModsDialog, &QDialog::rejected, editModsDialog,
-            &EditModsDialog::restoreListFromBackup);
 
     addCommandLineMenu(ui->gameButton, true);
     addCommandLineMenu(ui->editorButton, false);
@@ -106,6 +104,25 @@ MainWindow::MainWindow(QWidget *parent)
 }
 
 MainWindow::~MainWindow() = default;
+
+EditModsDialog *MainWindow::modsDialog()
+{
+    if (!editModsDialog) {
+        editModsDialog = new EditModsDialog(&gameMainFolder, this);
+        editModsDialog->modsList = std::exchange(modsBeforeDialog, {});
+        editModsDialog->updateModel();
+        connect(editModsDialog, &QDialog::rejected, editModsDialog,
+                &EditModsDialog::restoreListFromBackup);
+    }
+    return editModsDialog;
+}
+
+AboutDialog *MainWindow::aboutBox()
+{
+    if (!aboutDialog)
+        aboutDialog = new AboutDialog(this);
+    return aboutDialog;
+}
 
 void MainWindow::closeOnRequest()
 {
@@ -155,7 +172,7 @@ void MainWindow::changeEvent(QEvent *event)
 
 void MainWindow::on_actionAbout_triggered()
 {
-    aboutDialog->show();
+    aboutBox()->show();
 }
 
 void MainWindow::on_actionAboutQt_triggered()
@@ -175,7 +192,7 @@ void MainWindow::on_editorButton_clicked()
 
 void MainWindow::on_editModsButton_clicked()
 {
-    editModsDialog->exec();
+    modsDialog()->exec();
 }
 
 void MainWindow::on_resetButton_clicked()

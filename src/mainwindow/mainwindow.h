@@ -4,11 +4,11 @@
 //
 // The form (mainwindow.ui) gives the widgets; this class reacts to them through slots connected by
 // name. The state lives in the widgets plus a few members: the game main folder (gamefolder.h), the
-// language in effect and the mods list, held by the mods dialog. Together they make one record of
-// values (SettingsValues, settingsfile.h), read from the window in one place (formValues) and
-// shown in one place (loadSettings, from "settings.ini" at construction). Closing saves that
-// record; a launch, the copied command line and the saved script all turn it into the one launch
-// command (launchcommand.h). A language switch swaps the translators; each window then
+// language in effect and the mods list, held by the mods dialog once it is built. Together they
+// make one record of values (SettingsValues, settingsfile.h), read from the window in one place
+// (formValues) and shown in one place (loadSettings, from "settings.ini" at construction). Closing
+// saves that record; a launch, the copied command line and the saved script all turn it into the
+// one launch command (launchcommand.h). A language switch swaps the translators; each window then
 // retranslates itself in its changeEvent.
 //
 // The class is split over files by concern: mainwindow.cpp (construction, the form's behaviour),
@@ -55,6 +55,12 @@ public:
     // The program's exit code once the window has closed: 1 when a close asked for from outside
     // could not save the choices, otherwise 0.
     int exitCode() const { return unsavedOnRequest ? 1 : 0; }
+
+    // The mods dialog and the about box, each built when it is first needed (opened, or asked
+    // for here), in the language, colours and scale in effect then: the window's first frame
+    // does not wait for windows that most runs never open.
+    EditModsDialog *modsDialog();
+    AboutDialog *aboutBox();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -121,8 +127,10 @@ private:
     QString currentLanguage;
     QString lastBrowsePath;
     GameFolder gameMainFolder;
-    EditModsDialog *editModsDialog;
-    AboutDialog *aboutDialog;
+    EditModsDialog *editModsDialog = nullptr;
+    AboutDialog *aboutDialog = nullptr;
+    // The mods list until the mods dialog is built; from then on the dialog holds it.
+    QStringList modsBeforeDialog;
     // The toolkit's own texts (standard buttons and dialogs) in the language in effect.
     QTranslator qtTranslator;
     // The lines of a hand-written "settings.ini" that do not read as written, and the file as it

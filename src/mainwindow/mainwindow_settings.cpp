@@ -73,10 +73,14 @@ void MainWindow::loadSettings()
     loadCheckBoxAndSpinBoxes(values.defineFpsLimit, ui->defineFpsLimitBox, ui->fpsLimitSpinBox,
                              values.fpsLimit);
 
-    // An empty list leaves the dialog's list as it is.
+    // An empty list leaves the list as it is.
     if (!values.mods.isEmpty()) {
-        editModsDialog->modsList = values.mods;
-        editModsDialog->updateModel();
+        if (editModsDialog) {
+            editModsDialog->modsList = values.mods;
+            editModsDialog->updateModel();
+        } else {
+            modsBeforeDialog = values.mods;
+        }
     }
 }
 
@@ -117,7 +121,7 @@ SettingsValues MainWindow::formValues() const
     values.adjustWindowSize = ui->adjustWindowSizeBox->isChecked();
     values.defineFpsLimit = ui->defineFpsLimitBox->isChecked();
     values.fpsLimit = ui->fpsLimitSpinBox->value();
-    values.mods = editModsDialog->modsList;
+    values.mods = editModsDialog ? editModsDialog->modsList : modsBeforeDialog;
     return values;
 }
 

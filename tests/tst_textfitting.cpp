@@ -142,6 +142,7 @@ private slots:
     void aShrunkGroupBoxLeavesItsWidgetsAlone();
     void aSmallerFontGivesTheInheritedFontBack();
     void aTextThatNeverFitsStopsAtSixPoints();
+    void aLabelRunningPastAnEdgeDrawsWhereItShows();
 
 private:
     QFont startFont;
@@ -444,6 +445,47 @@ void tst_TextFitting::aTextThatNeverFitsStopsAtSixPoints()
     label->setGeometry(10, 10, 20, 30);
     fitTexts(&window);
     QCOMPARE(label->font().pointSizeF(), 6.0);
+}
+
+// A label whose room runs past the bottom of the box around it, its line's middle on the box's
+// edge: no size would keep its text whole there, so the text moves into the part of the room that
+// shows, at its inherited font, and is drawn there; the label stays where it is, and takes its room
+// back once the box shows all of it.
+void tst_TextFitting::aLabelRunningPastAnEdgeDrawsWhereItShows()
+{
+    QWidget window;
+    window.resize(300, 200);
+    auto *box = new QGroupBox(QStringLiteral("Box"), &window);
+    box->setGeometry(10, 10, 200, 60);
+    auto *label = new QLabel(QStringLiteral("+ See game settings"), box);
+    const QRect placed(0, 40, 150, 40);
+    label->setGeometry(placed);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(!textFits(label));
+
+    fitTexts(&window);
+    QVERIFY(textFits(label));
+    QCOMPARE(label->font(), window.font());
+    QCOMPARE(label->geometry(), placed);
+    // Its ink, drawn on its own, lies in the rows that the box shows.
+    const QImage drawn = label->grab().toImage();
+    const QRgb background = drawn.pixel(drawn.width() - 1, drawn.height() - 1);
+    int lowestInk = -1;
+    for (int y = 0; y < drawn.height(); ++y) {
+        for (int x = 0; x < drawn.width(); ++x) {
+            if (drawn.pixel(x, y) != background)
+                lowestInk = y;
+        }
+    }
+    const int shownRows = box->height() - placed.top();
+    QVERIFY2(lowestInk >= 0 && lowestInk < drawn.devicePixelRatio() * shownRows,
+             qPrintable(QString::number(lowestInk)));
+
+    box->resize(200, 100);
+    fitTexts(&window);
+    QCOMPARE(label->contentsMargins(), QMargins());
+    QVERIFY(textFits(label));
 }
 
 QTEST_MAIN(tst_TextFitting)

@@ -23,6 +23,9 @@ namespace {
 // Marks the widgets whose font this pass set, so that the next pass gives them back the font they
 // inherit before it measures again.
 const char fittedFontProperty[] = "launcherFittedFont";
+// Marks the labels whose text this pass moved into the part of their room that shows, with the
+// contents margins they had before.
+const char shownPartProperty[] = "launcherShownPartMargins";
 constexpr qreal smallestPointSize = 6;
 constexpr qreal pointSizeStep = 0.5;
 // Less than half a pixel row of ink beyond an edge is at most a faint trace of antialiasing.
@@ -269,6 +272,28 @@ bool laidOut(const QWidget *widget)
     return parent && parent->layout() && holds(parent->layout(), widget);
 }
 
+// A label that the form places in a room running past an edge of the widgets around it draws its
+// line in the part of that room that shows: centred in the whole room, its ink may reach past the
+// edge at any size, since the line's middle stays where it is as the text gets smaller. Its
+// contents margins take in the hidden parts. Returns whether the text moved.
+bool moveIntoTheShownPart(QLabel *label)
+{
+    if (label->wordWrap() || laidOut(label))
+        return false;
+    const int margin = label->margin();
+    const QRect room = label->contentsRect().adjusted(margin, margin, -margin, -margin);
+    const QRect shown = unclipped(label, room);
+    if (shown == room || shown.isEmpty())
+        return false;
+    const QMargins had = label->contentsMargins();
+    label->setProperty(shownPartProperty, QVariant::fromValue(had));
+    label->setContentsMargins(had
+                              + QMargins(shown.left() - room.left(), shown.top() - room.top(),
+                                         room.right() - shown.right(),
+                                         room.bottom() - shown.bottom()));
+    return true;
+}
+
 // The text of a label, button or group box as it shows, each of its characters one glyph
 // apart.
 QString shownText(const QWidget *widget)
@@ -511,14 +536,21 @@ void fitTexts(QWidget *window)
             widget->setProperty(fittedFontProperty, QVariant());
             widget->setFont(QFont());
         }
+        if (!widget->contentsMargins().isNull() && widget->property(shownPartProperty).isValid()) {
+            widget->setContentsMargins(widget->property(shownPartProperty).value<QMargins>());
+            widget->setProperty(shownPartProperty, QVariant());
+        }
     }
     settleLayouts(window, widgets);
     // The texts that do not fit at their inherited size, at the tightest spacing there, by the
     // size they inherit.
     QMap<qreal, QList<Crowded>> crowded;
     for (QWidget *widget : std::as_const(widgets)) {
-        const Fit fit = textFit(widget);
+        Fit fit = textFit(widget);
         if (fit.fits)
+            continue;
+        auto *label = qobject_cast<QLabel *>(widget);
+        if (label && moveIntoTheShownPart(label) && (fit = textFit(widget)).fits)
             continue;
         const QFont inherited = widget->font();
         if (inherited.pointSizeF() <= smallestPointSize)

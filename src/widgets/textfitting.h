@@ -17,7 +17,9 @@ class QWidget;
 // point, not below 6 pt) at which each fits with its letters that close, and there the least
 // tightening each needs: so the window shows at most one size besides the one it inherits. A
 // widget that fits keeps the inherited font untouched, and the children of a fitted widget keep
-// the font they had. When every text fits, it only measures.
+// the font they had. A label whose text is cut because its room runs past an edge of the widgets
+// around it first draws its text in the part of the room that shows. When every text fits, it only
+// measures.
 void fitTexts(QWidget *window);
 
 // What a window calls whenever its texts are set and whenever its font changes: fitTexts() at once

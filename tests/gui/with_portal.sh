@@ -33,15 +33,53 @@ if [ -z "${LAUNCHER_PRIVATE_PORTAL:-}" ]; then
     exit $?
 fi
 
+# bus_call METHOD ARGUMENT...: calls the session bus itself.
+bus_call() {
+    gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
+        --method "org.freedesktop.DBus.$1" "${@:2}"
+}
+
+# end_services: ends every program still connected to the bus (the portal, its backends, the
+# document portal and its file system, dconf, the accessibility bus), which would otherwise outlive
+# the bus, and waits until they are gone.
+end_services() {
+    local names name pid pids=()
+    names=$(bus_call ListNames 2>/dev/null | grep -o "':[0-9.]*'" | tr -d "'") || return 0
+    for name in $names; do
+        pid=$(bus_call GetConnectionUnixProcessID "$name" 2>/dev/null | grep -o '[0-9]\+' | tail -n 1) ||
+            continue
+        [ -n "$pid" ] && [ "$pid" != $$ ] && pids+=("$pid")
+    done
+    [ ${#pids[@]} -gt 0 ] || return 0
+    kill "${pids[@]}" 2>/dev/null || true
+    for _ in $(seq 100); do
+        kill -0 "${pids[@]}" 2>/dev/null || break
+        sleep 0.1
+    done
+    # The document portal's file system goes with it; should it stay mounted, it goes now.
+    if command -v fusermount3 >/dev/null 2>&1 && mountpoint -q "$XDG_RUNTIME_DIR/doc" 2>/dev/null; then
+        fusermount3 -u -z "$XDG_RUNTIME_DIR/doc" 2>/dev/null || true
+    fi
+}
+
 # The portal starts its backend on its first call: wait for its answer.
+answered=
 for _ in $(seq 300); do
     if gdbus call --session --dest org.freedesktop.portal.Desktop \
         --object-path /org/freedesktop/portal/desktop \
         --method org.freedesktop.portal.Settings.Read org.freedesktop.appearance color-scheme \
         >/dev/null 2>&1; then
-        exec "$@"
+        answered=1
+        break
     fi
     sleep 0.1
 done
-echo "FAIL: the settings portal did not answer"
-exit 1
+status=0
+if [ -n "$answered" ]; then
+    "$@" || status=$?
+else
+    echo "FAIL: the settings portal did not answer"
+    status=1
+fi
+end_services
+exit "$status"

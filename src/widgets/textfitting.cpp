@@ -233,14 +233,16 @@ Fit textFit(const QWidget *widget)
 
 // Brings every layout of the window up to date, from the outside in, so that the widgets stand
 // where they will be shown, also while the window is hidden. Layouts already up to date cost
-// nothing.
-void settleLayouts(QWidget *window, const QList<QWidget *> &widgets)
+// nothing. Returns whether any of them placed its widgets anew.
+bool settleLayouts(QWidget *window, const QList<QWidget *> &widgets)
 {
+    bool redone = false;
     if (QLayout *layout = window->layout())
-        layout->activate();
+        redone = layout->activate();
     for (QWidget *widget : widgets)
         if (QLayout *layout = widget->layout())
-            layout->activate();
+            redone = layout->activate() || redone;
+    return redone;
 }
 
 void setFittedFont(QWidget *widget, const QFont &font)
@@ -329,6 +331,12 @@ qreal spacingStep(const QFont &font, const QWidget *widget)
     return gained > 0.5 ? qreal(1) / 64 : unitsPerPixel;
 }
 
+qreal tightestSpacing(const QFont &font, qreal step)
+{
+    return -std::floor(tightestSpacingEm * emInSpacingUnits(font.pointSizeF()) / step + 1e-9)
+           * step;
+}
+
 // The inherited font at `pointSize`, its letters `spacing` closer or further apart.
 QFont fittedFont(const QFont &inherited, qreal pointSize, qreal spacing)
 {
@@ -337,61 +345,6 @@ QFont fittedFont(const QFont &inherited, qreal pointSize, qreal spacing)
     if (spacing != 0)
         font.setLetterSpacing(QFont::AbsoluteSpacing, spacing);
     return font;
-}
-
-// What is inside a widget given a font of its own (a group box's widgets) keeps the font it
-// inherited. Only the size and the letter spacing may differ from it, so only they are set.
-void keepChildrensFont(QWidget *widget, const QFont &inherited)
-{
-    QFont unchanged = inherited;
-    unchanged.setPointSizeF(inherited.pointSizeF());
-    unchanged.setLetterSpacing(inherited.letterSpacingType(), inherited.letterSpacing());
-    for (QWidget *child : widget->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-        if (!child->isWindow() && !child->testAttribute(Qt::WA_SetFont))
-            setFittedFont(child, unchanged);
-}
-
-// The inherited font at `pointSize` with its letters as close as they may come.
-QFont tightestFont(const QFont &inherited, qreal pointSize, const QWidget *widget)
-{
-    const QFont font = fittedFont(inherited, pointSize, 0);
-    return fittedFont(inherited, pointSize, tightestLetterSpacing(font, widget));
-}
-
-// Brings the widget's letters at `pointSize` just as much closer together as its text needs to
-// fit, up to the tightest spacing, from how far the text at the last spacing tried is too wide:
-// each glyph gives its share. Where the text is too high, or wraps, only the tightest is tried.
-// Every spacing of a size is drawn by the same font, so trying one costs only the measuring.
-// Returns whether the text fits; where it does not, the tightest spacing is left set.
-bool tightenUntilItFits(QWidget *window, const QList<QWidget *> &widgets, QWidget *widget,
-                        const QFont &inherited, qreal pointSize, Fit fit)
-{
-    const QFont font = fittedFont(inherited, pointSize, 0);
-    const qreal step = spacingStep(font, widget);
-    const qreal tightest = tightestLetterSpacing(font, widget);
-    const qreal glyphs = qreal(std::max<qsizetype>(shownText(widget).size(), 1));
-    const qreal unitsPerPixel = 96.0 / widget->logicalDpiX();
-    qreal spacing = 0;
-    for (int tries = 0; tries < 3 && spacing > tightest; ++tries) {
-        if (fit.overflow > 0) {
-            spacing =
-                std::floor((spacing - fit.overflow * unitsPerPixel / glyphs) / step + 1e-9) * step;
-            spacing = std::max(spacing, tightest);
-        } else {
-            spacing = tightest;
-        }
-        setFittedFont(widget, fittedFont(inherited, pointSize, spacing));
-        settleLayouts(window, widgets);
-        fit = textFit(widget);
-        if (fit.fits)
-            return true;
-    }
-    if (spacing > tightest) {
-        setFittedFont(widget, fittedFont(inherited, pointSize, tightest));
-        settleLayouts(window, widgets);
-        return textFit(widget).fits;
-    }
-    return false;
 }
 
 // A widget whose text does not fit at its inherited size even with the tightest spacing: how it
@@ -403,6 +356,155 @@ struct Crowded
     Fit fit;
 };
 
+// One pass over a window's texts. Measuring a text lays it out anew, and so does every layout a
+// font change touches, so the pass measures each widget once at each font it tries (as long as
+// no layout moved anything since), brings the layouts up to date only before it measures and only
+// after a font changed, and probes once at each size how finely the letters move.
+class FittingPass
+{
+public:
+    FittingPass(QWidget *fittedWindow, QList<QWidget *> windowsWidgets)
+        : window(fittedWindow)
+        , widgets(std::move(windowsWidgets))
+    {}
+
+    void run();
+
+private:
+    // What the widget's text needs at its current font, where the layouts place it.
+    Fit fit(QWidget *widget);
+    void setFont(QWidget *widget, const QFont &font);
+    void settle();
+    qreal step(const QFont &font, const QWidget *widget);
+    qreal tightest(const QFont &font, const QWidget *widget)
+    {
+        return tightestSpacing(font, step(font, widget));
+    }
+    // The inherited font at `pointSize` with its letters as close as they may come.
+    QFont tightestFont(const QFont &inherited, qreal pointSize, const QWidget *widget)
+    {
+        const QFont font = fittedFont(inherited, pointSize, 0);
+        return fittedFont(inherited, pointSize, tightest(font, widget));
+    }
+    void keepChildrensFont(QWidget *widget, const QFont &inherited);
+    bool tightenUntilItFits(QWidget *widget, const QFont &inherited, qreal pointSize, Fit fit);
+    void shrinkTogether(const QList<Crowded> &crowded);
+
+    QWidget *window;
+    QList<QWidget *> widgets;
+    // A font was set since the layouts were last brought up to date.
+    bool unsettled = true;
+    // Counts the times a layout placed its widgets anew, a widget that holds others took a font,
+    // or a label's room changed: a measurement taken before holds only while it stays the same.
+    int placements = 0;
+    struct Measured
+    {
+        const QWidget *widget;
+        QFont font;
+        int placements;
+        Fit fit;
+    };
+    QList<Measured> measured;
+    struct Step
+    {
+        QFont font;
+        int dpi;
+        qreal step;
+    };
+    QList<Step> steps;
+};
+
+void FittingPass::settle()
+{
+    if (!unsettled)
+        return;
+    unsettled = false;
+    if (settleLayouts(window, widgets))
+        ++placements;
+}
+
+void FittingPass::setFont(QWidget *widget, const QFont &font)
+{
+    setFittedFont(widget, font);
+    unsettled = true;
+    // A widget that holds others (a group box) may move them at once, as its frame follows its
+    // font, without a layout being brought up to date.
+    const QObjectList &children = widget->children();
+    if (std::any_of(children.begin(), children.end(), [](const QObject *child) {
+            return child->isWidgetType() && !static_cast<const QWidget *>(child)->isWindow();
+        }))
+        ++placements;
+}
+
+Fit FittingPass::fit(QWidget *widget)
+{
+    settle();
+    const QFont font = widget->font();
+    for (const Measured &one : std::as_const(measured))
+        if (one.widget == widget && one.placements == placements && one.font == font)
+            return one.fit;
+    const Fit result = textFit(widget);
+    measured.append({widget, font, placements, result});
+    return result;
+}
+
+qreal FittingPass::step(const QFont &font, const QWidget *widget)
+{
+    const int dpi = widget->logicalDpiX();
+    for (const Step &one : std::as_const(steps))
+        if (one.dpi == dpi && one.font == font)
+            return one.step;
+    const qreal result = spacingStep(font, widget);
+    steps.append({font, dpi, result});
+    return result;
+}
+
+// What is inside a widget given a font of its own (a group box's widgets) keeps the font it
+// inherited. Only the size and the letter spacing may differ from it, so only they are set.
+void FittingPass::keepChildrensFont(QWidget *widget, const QFont &inherited)
+{
+    QFont unchanged = inherited;
+    unchanged.setPointSizeF(inherited.pointSizeF());
+    unchanged.setLetterSpacing(inherited.letterSpacingType(), inherited.letterSpacing());
+    for (QWidget *child : widget->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (!child->isWindow() && !child->testAttribute(Qt::WA_SetFont))
+            setFont(child, unchanged);
+}
+
+// Brings the widget's letters at `pointSize` just as much closer together as its text needs to
+// fit, up to the tightest spacing, from how far the text at the last spacing tried is too wide:
+// each glyph gives its share. Where the text is too high, or wraps, only the tightest is tried.
+// Every spacing of a size is drawn by the same font, so trying one costs only the measuring.
+// Returns whether the text fits; where it does not, the tightest spacing is left set.
+bool FittingPass::tightenUntilItFits(QWidget *widget, const QFont &inherited, qreal pointSize,
+                                     Fit fit)
+{
+    const QFont font = fittedFont(inherited, pointSize, 0);
+    const qreal step = this->step(font, widget);
+    const qreal tightest = tightestSpacing(font, step);
+    const qreal glyphs = qreal(std::max<qsizetype>(shownText(widget).size(), 1));
+    const qreal unitsPerPixel = 96.0 / widget->logicalDpiX();
+    qreal spacing = 0;
+    for (int tries = 0; tries < 3 && spacing > tightest; ++tries) {
+        if (fit.overflow > 0) {
+            spacing =
+                std::floor((spacing - fit.overflow * unitsPerPixel / glyphs) / step + 1e-9) * step;
+            spacing = std::max(spacing, tightest);
+        } else {
+            spacing = tightest;
+        }
+        setFont(widget, fittedFont(inherited, pointSize, spacing));
+        fit = this->fit(widget);
+        if (fit.fits)
+            return true;
+    }
+    if (spacing > tightest) {
+        setFont(widget, fittedFont(inherited, pointSize, tightest));
+        return this->fit(widget).fits;
+    }
+    return false;
+}
+
 // Gives the crowded widgets that inherit one size the largest smaller size (in steps of half a
 // point, not below the smallest) at which every one of their texts fits with the tightest
 // spacing, so that a window shows one size besides the one it inherits; then each takes, at that
@@ -410,7 +512,7 @@ struct Crowded
 // size (and so does the tightest spacing): the size follows from what each text needs at the
 // inherited size, and a measurement of all at that size confirms it. Each size tried loads a
 // font, so few are.
-void shrinkTogether(QWidget *window, const QList<QWidget *> &widgets, const QList<Crowded> &crowded)
+void FittingPass::shrinkTogether(const QList<Crowded> &crowded)
 {
     const qreal inherited = crowded.first().inherited.pointSizeF();
     const int dpi = crowded.first().widget->logicalDpiY();
@@ -434,10 +536,9 @@ void shrinkTogether(QWidget *window, const QList<QWidget *> &widgets, const QLis
     size = std::max(size, smallestPointSize);
     const auto allFitAt = [&](qreal pointSize) {
         for (const Crowded &one : crowded)
-            setFittedFont(one.widget, tightestFont(one.inherited, pointSize, one.widget));
-        settleLayouts(window, widgets);
+            setFont(one.widget, tightestFont(one.inherited, pointSize, one.widget));
         return std::all_of(crowded.begin(), crowded.end(),
-                           [](const Crowded &one) { return textFit(one.widget).fits; });
+                           [this](const Crowded &one) { return fit(one.widget).fits; });
     };
     // The sizes tried so far: the largest at which all fit, and the smallest at which not all do.
     qreal fitting = 0;
@@ -446,7 +547,7 @@ void shrinkTogether(QWidget *window, const QList<QWidget *> &widgets, const QLis
     const auto room = [&](qreal pointSize) {
         qreal scale = std::numeric_limits<qreal>::infinity();
         for (const Crowded &one : crowded)
-            scale = std::min(scale, textFit(one.widget).scale);
+            scale = std::min(scale, fit(one.widget).scale);
         return scale * pixels(pointSize);
     };
     qreal lastRoom = std::numeric_limits<qreal>::infinity();
@@ -478,19 +579,55 @@ void shrinkTogether(QWidget *window, const QList<QWidget *> &widgets, const QLis
     // Where nothing fits, the smallest size, which was tried last.
     const qreal kept = fitting > 0 ? fitting : smallestPointSize;
     for (const Crowded &one : crowded) {
-        setFittedFont(one.widget, fittedFont(one.inherited, kept, 0));
-        settleLayouts(window, widgets);
-        const Fit fit = textFit(one.widget);
+        setFont(one.widget, fittedFont(one.inherited, kept, 0));
+        const Fit fit = this->fit(one.widget);
         if (!fit.fits)
-            tightenUntilItFits(window, widgets, one.widget, one.inherited, kept, fit);
+            tightenUntilItFits(one.widget, one.inherited, kept, fit);
     }
     // A text given room by a layout may have lost some to another's looser spacing.
     for (const Crowded &one : crowded) {
-        if (!textFit(one.widget).fits) {
-            setFittedFont(one.widget, tightestFont(one.inherited, kept, one.widget));
-            settleLayouts(window, widgets);
+        if (!fit(one.widget).fits)
+            setFont(one.widget, tightestFont(one.inherited, kept, one.widget));
+    }
+}
+
+void FittingPass::run()
+{
+    for (QWidget *widget : std::as_const(widgets)) {
+        if (widget->testAttribute(Qt::WA_SetFont)
+            && widget->property(fittedFontProperty).isValid()) {
+            widget->setProperty(fittedFontProperty, QVariant());
+            widget->setFont(QFont());
+        }
+        if (!widget->contentsMargins().isNull() && widget->property(shownPartProperty).isValid()) {
+            widget->setContentsMargins(widget->property(shownPartProperty).value<QMargins>());
+            widget->setProperty(shownPartProperty, QVariant());
         }
     }
+    // The texts that do not fit at their inherited size, at the tightest spacing there, by the
+    // size they inherit.
+    QMap<qreal, QList<Crowded>> crowded;
+    for (QWidget *widget : std::as_const(widgets)) {
+        Fit fit = this->fit(widget);
+        if (fit.fits)
+            continue;
+        if (auto *label = qobject_cast<QLabel *>(widget); label && moveIntoTheShownPart(label)) {
+            // The label's room changed: what was measured of it no longer holds.
+            ++placements;
+            if ((fit = this->fit(widget)).fits)
+                continue;
+        }
+        const QFont inherited = widget->font();
+        if (inherited.pointSizeF() <= smallestPointSize)
+            continue;
+        keepChildrensFont(widget, inherited);
+        if (!tightenUntilItFits(widget, inherited, inherited.pointSizeF(), fit))
+            crowded[inherited.pointSizeF()].append({widget, inherited, this->fit(widget)});
+    }
+    for (const QList<Crowded> &sameSize : std::as_const(crowded))
+        shrinkTogether(sameSize);
+    // The window is shown with every layout placing its widgets for the fonts set last.
+    settle();
 }
 
 // Runs the pass a hidden window was asked for when the window is shown: its layouts have placed
@@ -529,38 +666,7 @@ void fitTexts(QWidget *window)
     QList<QWidget *> widgets = window->findChildren<QWidget *>();
     // Widgets of the window itself, outside in; dialogs are windows of their own.
     widgets.removeIf([window](const QWidget *widget) { return widget->window() != window; });
-
-    for (QWidget *widget : std::as_const(widgets)) {
-        if (widget->testAttribute(Qt::WA_SetFont)
-            && widget->property(fittedFontProperty).isValid()) {
-            widget->setProperty(fittedFontProperty, QVariant());
-            widget->setFont(QFont());
-        }
-        if (!widget->contentsMargins().isNull() && widget->property(shownPartProperty).isValid()) {
-            widget->setContentsMargins(widget->property(shownPartProperty).value<QMargins>());
-            widget->setProperty(shownPartProperty, QVariant());
-        }
-    }
-    settleLayouts(window, widgets);
-    // The texts that do not fit at their inherited size, at the tightest spacing there, by the
-    // size they inherit.
-    QMap<qreal, QList<Crowded>> crowded;
-    for (QWidget *widget : std::as_const(widgets)) {
-        Fit fit = textFit(widget);
-        if (fit.fits)
-            continue;
-        auto *label = qobject_cast<QLabel *>(widget);
-        if (label && moveIntoTheShownPart(label) && (fit = textFit(widget)).fits)
-            continue;
-        const QFont inherited = widget->font();
-        if (inherited.pointSizeF() <= smallestPointSize)
-            continue;
-        keepChildrensFont(widget, inherited);
-        if (!tightenUntilItFits(window, widgets, widget, inherited, inherited.pointSizeF(), fit))
-            crowded[inherited.pointSizeF()].append({widget, inherited, textFit(widget)});
-    }
-    for (const QList<Crowded> &sameSize : std::as_const(crowded))
-        shrinkTogether(window, widgets, sameSize);
+    FittingPass(window, std::move(widgets)).run();
 }
 
 void refitTexts(QWidget *window)
@@ -595,7 +701,5 @@ QRect groupBoxRect(const QGroupBox *groupBox, QStyle::SubControl part)
 
 qreal tightestLetterSpacing(const QFont &font, const QWidget *widget)
 {
-    const qreal step = spacingStep(font, widget);
-    return -std::floor(tightestSpacingEm * emInSpacingUnits(font.pointSizeF()) / step + 1e-9)
-           * step;
+    return tightestSpacing(font, spacingStep(font, widget));
 }

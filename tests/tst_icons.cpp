@@ -2,7 +2,8 @@
 // pixel: the dialog buttons' standard icons (looked up only when first painted, without an icon
 // theme where the desktop names none, through the desktop's theme where it names one), the menu
 // bar's extension icon (looked up when first drawn too) and the resource images (read as the PNG
-// files they are, without telling their format from the contents or asking the image plugins).
+// files they are, without telling their format from the contents or asking the image plugins). Each
+// window hands the window manager the window icon at its seven sizes.
 //
 // Run on the X11 platform under an X server of its own: only there does the toolkit put icons on
 // dialog buttons.
@@ -10,7 +11,9 @@
 #include "aboutdialog.h"
 #include "editmodsdialog.h"
 #include "mainwindow.h"
+#include "pngicon.h"
 #include "testsupport.h"
+#include "windowicon.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -96,6 +99,8 @@ private slots:
     void resourceImages_data();
     void resourceImages();
     void menuBarExtension();
+    void windowIconHandedOver_data();
+    void windowIconHandedOver();
 
 private:
     QStringList defaultThemeSearchPaths;
@@ -228,6 +233,54 @@ void tst_Icons::menuBarExtension()
     const QString difference = differenceBetween(
         extension->icon(), reference->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton));
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
+}
+
+void tst_Icons::windowIconHandedOver_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::newRow("main window") << "main";
+    QTest::newRow("mods dialog") << "mods";
+    QTest::newRow("about box") << "about";
+}
+
+// Each window hands the window system the window icon at all seven sizes, the smallest first, by
+// itself once it is shown: under X11 as the window's _NET_WM_ICON, pixel for pixel the icon's.
+void tst_Icons::windowIconHandedOver()
+{
+    QFETCH(QString, window);
+
+    TestSupport::ScopedWorkingDirectory dir;
+    MainWindow mainWindow;
+    mainWindow.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&mainWindow));
+    QWidget *shown = &mainWindow;
+    if (window == QLatin1String("mods"))
+        shown = mainWindow.modsDialog();
+    else if (window == QLatin1String("about"))
+        shown = mainWindow.aboutBox();
+    shown->show();
+    QVERIFY(QTest::qWaitForWindowExposed(shown));
+
+    const QIcon whole = pngIconWithSizes(QStringLiteral(":/icon"), QStringLiteral(":/icon-%1"),
+                                         {24, 32, 48, 64, 128, 256});
+    QList<QSize> sizes;
+    for (const int extent : {16, 24, 32, 48, 64, 128, 256})
+        sizes << QSize(extent, extent);
+    QCOMPARE(whole.availableSizes(), sizes);
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+        QTRY_COMPARE(shown->windowIcon().availableSizes(), sizes);
+        return;
+    }
+    const auto handedSizes = [shown] {
+        QList<QSize> handed;
+        for (const QImage &image : x11WindowIconImages(shown))
+            handed << image.size();
+        return handed;
+    };
+    QTRY_COMPARE(handedSizes(), sizes);
+    for (const QImage &image : x11WindowIconImages(shown))
+        QCOMPARE(image,
+                 whole.pixmap(image.size(), 1.0).toImage().convertToFormat(QImage::Format_ARGB32));
 }
 
 QTEST_MAIN(tst_Icons)

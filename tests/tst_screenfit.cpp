@@ -19,6 +19,10 @@
 #include <QTest>
 #include <QWindow>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 namespace {
 
 // The screens of the run, side by side: the small screens that laptops and netbooks have, at the
@@ -136,8 +140,9 @@ void tst_ScreenFit::initTestCase()
 
 void tst_ScreenFit::init()
 {
-    const bool onSystemScreen =
-        QLatin1String(QTest::currentTestFunction()) == QLatin1String("windowsOnTheSystemScreen");
+    const QLatin1String function(QTest::currentTestFunction());
+    const bool onSystemScreen = function == QLatin1String("windowsOnTheSystemScreen")
+                                || function == QLatin1String("windowIconSizes");
     if (!onSystemScreen && QGuiApplication::platformName() != QLatin1String("offscreen"))
         QSKIP("The screens of this test are made on the offscreen platform");
 }
@@ -386,6 +391,29 @@ void tst_ScreenFit::windowIconSizes()
                      .convertToFormat(QImage::Format_ARGB32_Premultiplied),
                  installed.convertToFormat(QImage::Format_ARGB32_Premultiplied));
     }
+#ifdef Q_OS_WIN
+    // Windows takes two of them, each at the size it asks for at the screen's resolution
+    // (on its own platform only: offscreen there is no native window).
+    if (QGuiApplication::platformName() != QLatin1String("windows"))
+        return;
+    const auto hwnd = reinterpret_cast<HWND>(mainWindow.winId());
+    const auto iconSize = [hwnd](WPARAM which) {
+        const auto handle = reinterpret_cast<HICON>(SendMessageW(hwnd, WM_GETICON, which, 0));
+        ICONINFO info = {};
+        if (!handle || !GetIconInfo(handle, &info))
+            return QSize();
+        BITMAP bitmap = {};
+        GetObjectW(info.hbmColor ? info.hbmColor : info.hbmMask, sizeof(bitmap), &bitmap);
+        if (info.hbmColor)
+            DeleteObject(info.hbmColor);
+        if (info.hbmMask)
+            DeleteObject(info.hbmMask);
+        return QSize(bitmap.bmWidth, bitmap.bmHeight);
+    };
+    QCOMPARE(iconSize(ICON_SMALL),
+             QSize(GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON)));
+    QCOMPARE(iconSize(ICON_BIG), QSize(GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON)));
+#endif
 }
 
 QTEST_MAIN(tst_ScreenFit)

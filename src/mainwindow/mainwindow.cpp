@@ -42,6 +42,23 @@ bool isOneLevelFile(const QStringList &paths)
                || suffix == QLatin1String("tlw"));
 }
 
+// The window icon at every size that task bars, window switchers and title bars ask for: up to
+// 64 px for the first frame, and the 128 and 256 px of the large window switchers after it.
+enum class WindowIconSizes { Small, All };
+
+QIcon launcherIcon(WindowIconSizes sizes)
+{
+    QList<int> larger = {24, 32, 48, 64};
+    if (sizes == WindowIconSizes::All)
+        larger << 128 << 256;
+    return pngIconWithSizes(QStringLiteral(":/icon"), QStringLiteral(":/icon-%1"), larger);
+}
+
+QIcon wholeWindowIcon()
+{
+    return launcherIcon(WindowIconSizes::All);
+}
+
 } // namespace
 
 MainWindow::MainWindow(QWidget *parent)
@@ -62,15 +79,7 @@ MainWindow::MainWindow(QWidget *parent)
     setLanguage(readSettings(settings).language);
     ui->setupUi(this);
     // Set here rather than in the form: see pngIcon().
-    // The window icon at every size that task bars, window switchers and title bars ask for: up
-    // to 64 px at once, and the 128 and 256 px of the large window switchers after the first
-    // frame.
-    const auto windowIcon = [](const QList<int> &largerSizes) {
-        return pngIconWithSizes(QStringLiteral(":/icon"), QStringLiteral(":/icon-%1"), largerSizes);
-    };
-    setWindowIconAfterFirstFrame(this, windowIcon({24, 32, 48, 64}), [windowIcon] {
-        return windowIcon({24, 32, 48, 64, 128, 256});
-    });
+    setWindowIconAfterFirstFrame(this, launcherIcon(WindowIconSizes::Small), wholeWindowIcon);
     ui->noWarningAtSaveBox->setIcon(pngIcon(QStringLiteral(":/warning")));
     ui->mainWidget->setLayout(ui->mainLayout);
     setFixedSize(480, 420);
@@ -109,6 +118,8 @@ EditModsDialog *MainWindow::modsDialog()
 {
     if (!editModsDialog) {
         editModsDialog = new EditModsDialog(&gameMainFolder, this);
+        setWindowIconAfterFirstFrame(editModsDialog, launcherIcon(WindowIconSizes::Small),
+                                     wholeWindowIcon);
         editModsDialog->modsList = std::exchange(modsBeforeDialog, {});
         editModsDialog->updateModel();
         connect(editModsDialog, &QDialog::rejected, editModsDialog,
@@ -119,8 +130,11 @@ EditModsDialog *MainWindow::modsDialog()
 
 AboutDialog *MainWindow::aboutBox()
 {
-    if (!aboutDialog)
+    if (!aboutDialog) {
         aboutDialog = new AboutDialog(this);
+        setWindowIconAfterFirstFrame(aboutDialog, launcherIcon(WindowIconSizes::Small),
+                                     wholeWindowIcon);
+    }
     return aboutDialog;
 }
 

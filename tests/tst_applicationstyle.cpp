@@ -93,6 +93,8 @@ private slots:
     void fusionFrameDrawnPixelForPixel();
     void edgeWithAPlainInside_data();
     void edgeWithAPlainInside();
+    void stretchedEdgeAsDrawnWhole_data();
+    void stretchedEdgeAsDrawnWhole();
 
 private:
     QString startStyle;
@@ -285,6 +287,109 @@ void tst_ApplicationStyle::edgeWithAPlainInside()
         return image;
     };
     QCOMPARE(draw(reachesEdge ? fill : inside), draw(QRect()));
+}
+
+void tst_ApplicationStyle::stretchedEdgeAsDrawnWhole_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<qreal>("pointSize");
+    QTest::addColumn<qreal>("ratio");
+    QTest::addColumn<bool>("smooth");
+    QTest::addColumn<bool>("opaque");
+    QTest::addColumn<bool>("cut");
+    const QString title = QStringLiteral("Editor Settings");
+    const std::tuple<const char *, QSize, QString, qreal> boxes[] = {
+        {"as in the forms", QSize(230, 150), title, 9},
+        {"short", QSize(150, 60), title, 9},
+        {"tall", QSize(460, 330), title, 9},
+        {"narrow and taller", QSize(100, 420), title, 9},
+        {"narrower than the image", QSize(60, 200), title, 9},
+        {"without a title", QSize(230, 150), QString(), 9},
+        {"larger font", QSize(300, 200), title, 14},
+    };
+    for (const auto &[name, size, boxTitle, pointSize] : boxes) {
+        for (const qreal ratio : {1.0, 2.0}) {
+            for (const bool smooth : {false, true}) {
+                QTest::addRow("%s, ratio %g, %s", name, ratio, smooth ? "smooth" : "not smooth")
+                    << size << boxTitle << pointSize << ratio << smooth << true << false;
+            }
+        }
+        QTest::addRow("%s, on nothing", name)
+            << size << boxTitle << pointSize << 1.0 << true << false << false;
+        for (const qreal ratio : {1.0, 2.0}) {
+            QTest::addRow("%s, ratio %g, cut by a control", name, ratio)
+                << size << boxTitle << pointSize << ratio << false << true << true;
+        }
+    }
+}
+
+// Fusion's frame made from the edge of a small model of it comes out pixel for pixel as the
+// frame drawn whole and its edge found all through its image: at either ratio, sampled smoothly
+// or not, over a window or over nothing, and where a control cuts the line.
+void tst_ApplicationStyle::stretchedEdgeAsDrawnWhole()
+{
+    QFETCH(QSize, size);
+    QFETCH(QString, title);
+    QFETCH(qreal, pointSize);
+    QFETCH(qreal, ratio);
+    QFETCH(bool, smooth);
+    QFETCH(bool, opaque);
+    QFETCH(bool, cut);
+
+    const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+    QVERIFY(fusion);
+    QGroupBox box(title);
+    QFont font = box.font();
+    font.setPointSizeF(pointSize);
+    box.setFont(font);
+    box.resize(size);
+    QStyleOptionFrame frame;
+    frame.initFrom(&box);
+    frame.rect = QRect(QPoint(), size);
+    frame.lineWidth = 1;
+    const GroupBoxFrameStretch stretch = groupBoxFrameStretch(fusion.get(), &frame, &box);
+    QVERIFY(stretch.isValid());
+    const QRect inside = groupBoxFrameInside(fusion.get(), &frame, &box);
+    QVERIFY(inside.isValid());
+    // A control across the left side of the frame and one across its top, into its inside.
+    const QRegion control = QRegion(-4, 60, 40, 20) + QRegion(30, 10, 20, 30);
+    // Whether the frame was drawn only in part: neither the middle of its left side nor its inside.
+    bool inPart = false;
+    const auto drawFrame = [&](QPainter *into) {
+        inPart = inPart
+                 || (into->hasClipping()
+                     && !into->clipRegion().intersects(QRect(1, inside.center().y(), 1, 1))
+                     && !into->clipRegion().intersects(QRect(inside.center(), QSize(1, 1))));
+        drawGroupBoxFrameLightly(fusion.get(), &frame, into, &box, [&](QPainter *base) {
+            fusion->drawPrimitive(QStyle::PE_FrameGroupBox, &frame, base, &box);
+        });
+    };
+    const auto leaveOut = [&](const QRegion &covered) {
+        return cut ? covered & control : QRegion();
+    };
+    const auto draw = [&](bool stretched) {
+        QImage image((QSizeF(size + QSize(13, 17)) * ratio).toSize(),
+                     opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(opaque ? QColor(239, 239, 239) : QColor(Qt::transparent));
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+        painter.translate(7, 11);
+        const QColor colour(90, 30, 160);
+        if (stretched)
+            drawStretchedWithEdge(&painter, frame.rect, stretch.fixed, stretch.smallest, colour,
+                                  drawFrame, leaveOut, inside);
+        else
+            drawWithEdge(&painter, frame.rect, colour, drawFrame, leaveOut);
+        painter.end();
+        return image;
+    };
+    const QImage whole = draw(false);
+    QVERIFY(!inPart);
+    QCOMPARE(draw(true), whole);
+    // A frame as large as the image or larger is made from a model, not drawn whole.
+    QCOMPARE(inPart, size.expandedTo(stretch.smallest) == size);
 }
 
 QTEST_MAIN(tst_ApplicationStyle)

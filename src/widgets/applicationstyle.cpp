@@ -144,22 +144,30 @@ public:
         case PE_FrameGroupBox: {
             groupBoxFrameDrawn = true;
             const auto *groupBox = qobject_cast<const QGroupBox *>(widget);
+            const QColor colour = edgeColourFor(option);
+            const auto drawFrame = [&](QPainter *into, const QStyleOption *frame) {
+                drawFrameOfGroupBox(frame, into, widget);
+                // A style without frame lines gets a plain one.
+                if (!baseDrawsGroupBoxFrame()) {
+                    into->setPen(QPen(colour, 0));
+                    into->drawRect(QRectF(frame->rect).adjusted(0.5, 0.5, -0.5, -0.5));
+                }
+            };
+            // The line, as drawn, is left out where the controls inside meet it (formstyle.h).
+            const auto cut = [&](const QRegion &line) {
+                return groupBox ? frameLineCut(line, groupBox) : QRegion();
+            };
+            const QRect inside = groupBoxFrameInside(baseStyle(), option, widget);
+            const GroupBoxFrameStretch stretch = groupBoxFrameStretch(baseStyle(), option, widget);
+            if (stretch.isValid() && inside.isValid()) {
+                drawStretchedWithEdge(
+                    painter, option->rect, stretch.fixed, stretch.smallest, colour,
+                    [&](QPainter *into) { drawFrame(into, option); }, cut, inside);
+                return;
+            }
             drawWithEdge(
-                painter, option->rect, edgeColourFor(option),
-                [&](QPainter *into) {
-                    drawFrameOfGroupBox(option, into, widget);
-                    // A style without frame lines gets a plain one.
-                    if (!baseDrawsGroupBoxFrame()) {
-                        into->setPen(QPen(edgeColourFor(option), 0));
-                        into->drawRect(QRectF(option->rect).adjusted(0.5, 0.5, -0.5, -0.5));
-                    }
-                },
-                // The line, as drawn, is left out where the controls inside meet it
-                // (formstyle.h).
-                [&](const QRegion &line) {
-                    return groupBox ? frameLineCut(line, groupBox) : QRegion();
-                },
-                groupBoxFrameInside(baseStyle(), option, widget));
+                painter, option->rect, colour, [&](QPainter *into) { drawFrame(into, option); },
+                cut, inside);
             return;
         }
         default:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QMargins>
 #include <QRect>
 
 #include <functional>
@@ -31,3 +32,18 @@ void drawWithEdge(QPainter *painter, const QRect &rect, const QColor &colour,
                   const std::function<void(QPainter *)> &draw,
                   const std::function<QRegion(const QRegion &)> &leaveOut = {},
                   const QRect &plain = {});
+
+// As drawWithEdge(), for a drawing that only stretches with its `rect`, as a frame drawn from an
+// image whose edges and corners keep their size: every row between its `fixed` top and bottom
+// edges is the same, and every column between its fixed left and right edges (for a `rect` at
+// least as large as `smallest`). `draw` is then asked only for the corners and a pixel of the
+// middle between them, the edge found in a model made of those alone, and the drawing made
+// from the model's pixels, so that neither the drawing nor the search for the edge costs more
+// for a larger `rect`. `plain` (which must be given) is drawn straight as drawWithEdge() draws
+// it, and reaches into the stretched middle. A `rect` smaller than `smallest` is all
+// drawWithEdge().
+void drawStretchedWithEdge(QPainter *painter, const QRect &rect, const QMargins &fixed,
+                           const QSize &smallest, const QColor &colour,
+                           const std::function<void(QPainter *)> &draw,
+                           const std::function<QRegion(const QRegion &)> &leaveOut,
+                           const QRect &plain);

@@ -5,6 +5,7 @@
 #include <QGroupBox>
 #include <QImage>
 #include <QPainter>
+#include <QPixmap>
 #include <QPointer>
 #include <QRegion>
 #include <QStyle>
@@ -39,57 +40,103 @@ QRect fusionFrame(const QStyle *fusion, const QRect &rect, const QFontMetrics &m
     return rect.adjusted(0, top, 0, 0);
 }
 
-// The colour of the inside of Fusion's frame, where the style draws the frame where it is
-// expected and its inside all in one colour that a fill draws the same; asked once per style.
-std::optional<QColor> fusionInside(const QStyle *fusion)
+// What a drawing of Fusion's frame shows, asked once per style.
+struct FusionProbe
+{
+    // The colour of the inside, where the style draws the frame where it is expected and its
+    // inside all in one colour that a fill draws the same.
+    std::optional<QColor> inside;
+    // Whether the frame only stretches between its edges: all its rows between the top and the
+    // bottom edge alike, and all its columns between the left and the right edge.
+    bool stretches = false;
+    // The size of the image that the style stretches.
+    QSize imageSize;
+};
+
+// The image that Fusion stretches over a group box.
+const QString &fusionImage()
+{
+    static const QString path =
+        QStringLiteral(":/qt-project.org/styles/commonstyle/images/fusion_groupbox.png");
+    return path;
+}
+
+// Whether the pixels from `from` to before `to` of `image`'s row `y` are all alike.
+bool alike(const QImage &image, int y, int from, int to)
+{
+    const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+    return std::all_of(line + from, line + to, [&](QRgb pixel) { return pixel == line[from]; });
+}
+
+FusionProbe probeFusion(const QStyle *fusion)
 {
     static QPointer<const QStyle> probed;
-    static std::optional<QColor> colour;
+    static FusionProbe probe;
     if (probed == fusion)
-        return colour;
+        return probe;
     probed = fusion;
-    colour.reset();
-    QImage probe(64, 64, QImage::Format_ARGB32_Premultiplied);
-    probe.fill(Qt::transparent);
+    probe = {};
     QStyleOptionFrame frame;
-    frame.rect = probe.rect();
     frame.state = QStyle::State_Enabled;
+    const QRect lined = fusionFrame(fusion, QRect(), frame.fontMetrics, false);
+    // Larger than the frame's image (which the style draws from the application's pixmap cache),
+    // so that each of its pixels shows.
+    const QSize imageSize = QPixmap(fusionImage()).size();
+    if (imageSize.isEmpty())
+        return probe;
+    frame.rect = QRect(0, 0, imageSize.width() + 2, lined.top() + imageSize.height() + 2);
+    QImage drawn(frame.rect.size(), QImage::Format_ARGB32_Premultiplied);
+    drawn.fill(Qt::transparent);
     {
-        QPainter painter(&probe);
-        fusion->drawPrimitive(QStyle::PE_FrameGroupBox, &frame, &painter, nullptr);
+        QPainter painter(&drawn);
+        for (int top = 0; top < frame.rect.height(); top += bandRows) {
+            painter.setClipRect(QRect(0, top, frame.rect.width(), bandRows));
+            fusion->drawPrimitive(QStyle::PE_FrameGroupBox, &frame, &painter, nullptr);
+        }
     }
     const QRect inside = fusionFrame(fusion, frame.rect, frame.fontMetrics, false)
                              .adjusted(edge, edge, -edge, -edge);
     if (!inside.isValid() || inside.top() < edge + 1)
-        return colour;
+        return probe;
     // The frame's image leaves its top row empty and draws its line below it.
-    if (qAlpha(probe.pixel(32, inside.top() - edge)) != 0
-        || qAlpha(probe.pixel(32, inside.top() - edge + 1)) == 0)
-        return colour;
-    const QRgb drawn = probe.pixel(inside.topLeft());
+    const int middle = inside.center().x();
+    if (qAlpha(drawn.pixel(middle, inside.top() - edge)) != 0
+        || qAlpha(drawn.pixel(middle, inside.top() - edge + 1)) == 0)
+        return probe;
+    const QRgb colour = drawn.pixel(inside.topLeft());
     for (int y = inside.top(); y <= inside.bottom(); ++y) {
-        for (int x = inside.left(); x <= inside.right(); ++x) {
-            if (probe.pixel(x, y) != drawn)
-                return colour;
-        }
+        if (!alike(drawn, y, inside.left(), inside.right() + 1)
+            || drawn.pixel(inside.left(), y) != colour)
+            return probe;
     }
     // A fill of that colour must draw it again exactly.
     QImage filled(1, 1, QImage::Format_ARGB32_Premultiplied);
     filled.fill(Qt::transparent);
     {
         QPainter painter(&filled);
-        painter.fillRect(filled.rect(), QColor::fromRgba(drawn));
+        painter.fillRect(filled.rect(), QColor::fromRgba(colour));
     }
-    if (qAlpha(drawn) > 0 && filled.pixel(0, 0) == drawn)
-        colour = QColor::fromRgba(drawn);
-    return colour;
+    if (qAlpha(colour) == 0 || filled.pixel(0, 0) != colour)
+        return probe;
+    probe.inside = QColor::fromRgba(colour);
+    probe.imageSize = imageSize;
+    probe.stretches = true;
+    for (int y = 0; y < drawn.height() && probe.stretches; ++y) {
+        if (y < inside.top() || y > inside.bottom())
+            probe.stretches = alike(drawn, y, inside.left(), inside.right() + 1);
+        else
+            probe.stretches =
+                std::equal(drawn.constScanLine(y), drawn.constScanLine(y) + drawn.bytesPerLine(),
+                           drawn.constScanLine(inside.top()));
+    }
+    return probe;
 }
 
 } // namespace
 
 QRect groupBoxFrameInside(const QStyle *base, const QStyleOption *option, const QWidget *widget)
 {
-    if (!isFusion(base) || option->rect.height() <= bandRows || !fusionInside(base))
+    if (!isFusion(base) || option->rect.height() <= bandRows || !probeFusion(base).inside)
         return {};
     const auto *groupBox = qobject_cast<const QGroupBox *>(widget);
     return fusionFrame(base, option->rect, option->fontMetrics,
@@ -110,7 +157,7 @@ void drawGroupBoxFrameLightly(const QStyle *base, const QStyleOption *option, QP
     const QRect inside = groupBoxFrameInside(base, option, widget);
     if (inside.isValid()) {
         // A translucent fill is shared among the threads as well.
-        const QColor colour = *fusionInside(base);
+        const QColor colour = *probeFusion(base).inside;
         for (int top = inside.top(); top <= inside.bottom(); top += bandRows)
             painter->fillRect(
                 inside.intersected(QRect(inside.left(), top, inside.width(), bandRows)), colour);
@@ -129,4 +176,22 @@ void drawGroupBoxFrameLightly(const QStyle *base, const QStyleOption *option, QP
         painter->restore();
     }
     painter->restore();
+}
+
+GroupBoxFrameStretch groupBoxFrameStretch(const QStyle *base, const QStyleOption *option,
+                                          const QWidget *widget)
+{
+    if (!isFusion(base))
+        return {};
+    const FusionProbe probe = probeFusion(base);
+    if (!probe.stretches)
+        return {};
+    const auto *groupBox = qobject_cast<const QGroupBox *>(widget);
+    const int top = fusionFrame(base, option->rect, option->fontMetrics,
+                                groupBox && !groupBox->isCheckable() && groupBox->title().isEmpty())
+                        .top()
+                    - option->rect.top();
+    // As large as the image: smaller, the style shrinks it, which the toolkit samples with less
+    // precision when smoothing, a little differently for each size.
+    return {{edge, top + edge, edge, edge}, probe.imageSize + QSize(0, top)};
 }

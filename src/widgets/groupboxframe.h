@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QMargins>
 #include <QRect>
+#include <QSize>
 
 #include <functional>
 
@@ -22,3 +24,17 @@ void drawGroupBoxFrameLightly(const QStyle *base, const QStyleOption *option, QP
 // The part of the frame that drawGroupBoxFrameLightly() fills with one colour (none where it
 // fills nothing): it lies a few pixels inside the frame's line.
 QRect groupBoxFrameInside(const QStyle *base, const QStyleOption *option, const QWidget *widget);
+
+// How the frame that drawGroupBoxFrameLightly() draws grows with its box: it keeps its size
+// `fixed` from each side of the box, and between those edges it only stretches (every row alike,
+// every column alike) for any box at least as large as `smallest`. Invalid where that is not known
+// of the style.
+struct GroupBoxFrameStretch
+{
+    QMargins fixed;
+    QSize smallest;
+
+    bool isValid() const { return smallest.isValid(); }
+};
+GroupBoxFrameStretch groupBoxFrameStretch(const QStyle *base, const QStyleOption *option,
+                                          const QWidget *widget);

@@ -278,6 +278,9 @@ void tst_Icons::windowIconHandedOver()
         return handed;
     };
     QTRY_COMPARE(handedSizes(), sizes);
+    // Handed over straight, not through the toolkit, which would copy every size twice: the
+    // window keeps the small sizes as its own icon.
+    QCOMPARE(shown->windowIcon().availableSizes(), sizes.mid(0, 5));
     for (const QImage &image : x11WindowIconImages(shown))
         QCOMPARE(image,
                  whole.pixmap(image.size(), 1.0).toImage().convertToFormat(QImage::Format_ARGB32));

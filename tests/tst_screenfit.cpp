@@ -376,10 +376,12 @@ void tst_ScreenFit::windowIconSizes()
     const QIcon icon = mainWindow.windowIcon();
     for (const int extent : extents)
         QCOMPARE(icon.pixmap(QSize(extent, extent), 1.0).size(), QSize(extent, extent));
-    // The larger sizes lie uncompressed in the program, to be handed over as they are.
+    // The larger sizes lie in the program as the window system takes them: uncompressed those of
+    // the first frame, to be handed over as they are, compressed the two largest, which are
+    // inflated a piece at a time.
     for (const int extent : extents.mid(1))
         QCOMPARE(QResource(QStringLiteral(":/icon-%1").arg(extent)).compressionAlgorithm(),
-                 QResource::NoCompression);
+                 extent > 64 ? QResource::ZlibCompression : QResource::NoCompression);
     // One drawing with the icons that the package installs.
     for (const int extent : {16, 32, 48, 128, 256}) {
         const QImage installed(

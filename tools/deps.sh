@@ -9,7 +9,7 @@
 LAUNCHER_BUILD_PACKAGES=(
     cmake g++ make ninja-build
     qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools qt6-translations-l10n libgl-dev
-    pkg-config libxcb1-dev
+    pkg-config libxcb1-dev zlib1g-dev
 )
 # Packages the test suite uses besides.
 LAUNCHER_TEST_PACKAGES=(

@@ -59,6 +59,14 @@ QIcon wholeWindowIcon()
     return launcherIcon(WindowIconSizes::All);
 }
 
+// Gives a window the icon: the small sizes at once, the others after its first frame.
+void giveWindowIcon(QWidget *window)
+{
+    setWindowIconAfterFirstFrame(
+        window, launcherIcon(WindowIconSizes::Small), wholeWindowIcon,
+        {{QStringLiteral(":/icon-128"), 128}, {QStringLiteral(":/icon-256"), 256}});
+}
+
 } // namespace
 
 MainWindow::MainWindow(QWidget *parent)
@@ -79,7 +87,7 @@ MainWindow::MainWindow(QWidget *parent)
     setLanguage(readSettings(settings).language);
     ui->setupUi(this);
     // Set here rather than in the form: see pngIcon().
-    setWindowIconAfterFirstFrame(this, launcherIcon(WindowIconSizes::Small), wholeWindowIcon);
+    giveWindowIcon(this);
     ui->noWarningAtSaveBox->setIcon(pngIcon(QStringLiteral(":/warning")));
     ui->mainWidget->setLayout(ui->mainLayout);
     setFixedSize(480, 420);
@@ -118,8 +126,7 @@ EditModsDialog *MainWindow::modsDialog()
 {
     if (!editModsDialog) {
         editModsDialog = new EditModsDialog(&gameMainFolder, this);
-        setWindowIconAfterFirstFrame(editModsDialog, launcherIcon(WindowIconSizes::Small),
-                                     wholeWindowIcon);
+        giveWindowIcon(editModsDialog);
         editModsDialog->modsList = std::exchange(modsBeforeDialog, {});
         editModsDialog->updateModel();
         connect(editModsDialog, &QDialog::rejected, editModsDialog,
@@ -132,8 +139,7 @@ AboutDialog *MainWindow::aboutBox()
 {
     if (!aboutDialog) {
         aboutDialog = new AboutDialog(this);
-        setWindowIconAfterFirstFrame(aboutDialog, launcherIcon(WindowIconSizes::Small),
-                                     wholeWindowIcon);
+        giveWindowIcon(aboutDialog);
     }
     return aboutDialog;
 }

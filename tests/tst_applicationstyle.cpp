@@ -9,16 +9,23 @@
 #include "textfitting.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QImage>
+#include <QLineEdit>
 #include <QPainter>
 #include <QProxyStyle>
+#include <QRadioButton>
 #include <QRegion>
+#include <QSpinBox>
 #include <QStyleFactory>
+#include <QStyleOptionButton>
 #include <QStyleOptionFrame>
 #include <QTest>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -73,9 +80,106 @@ QImage drawing(QGroupBox &box)
     return box.grab().toImage().convertToFormat(QImage::Format_ARGB32);
 }
 
+enum class ControlChange { None, Toggled, Disabled, Palette, Resized, Values, RightToLeft };
+
+// Controls drawn with their edges, two of each kind alike; each in a style of its own where
+// `makeStyle` is given.
+class Controls : public QWidget
+{
+public:
+    explicit Controls(const std::function<QStyle *()> &makeStyle = {})
+    {
+        resize(300, 200);
+        checked.setChecked(true);
+        alsoChecked.setChecked(true);
+        lives.setRange(0, 100);
+        lives.setValue(3);
+        cats.setRange(0, 100);
+        cats.setValue(5);
+        // Too narrow for its widest value: its buttons give way.
+        fps.setRange(0, 99999);
+        fps.setValue(60);
+        const std::pair<QWidget *, QRect> placed[] = {
+            {&checked, QRect(10, 10, 120, 20)},    {&alsoChecked, QRect(10, 35, 120, 20)},
+            {&unchecked, QRect(10, 60, 120, 20)},  {&radio, QRect(10, 85, 120, 20)},
+            {&alsoRadio, QRect(10, 110, 120, 20)}, {&field, QRect(150, 10, 120, 24)},
+            {&alsoField, QRect(150, 40, 120, 24)}, {&lives, QRect(150, 70, 60, 24)},
+            {&cats, QRect(150, 100, 60, 24)},      {&fps, QRect(150, 130, 50, 24)},
+        };
+        for (const auto &[widget, rect] : placed) {
+            widget->setParent(this);
+            widget->setGeometry(rect);
+            if (makeStyle) {
+                styles.emplace_back(makeStyle());
+                widget->setStyle(styles.back().get());
+            }
+        }
+        if (makeStyle) {
+            styles.emplace_back(makeStyle());
+            setStyle(styles.back().get());
+        }
+    }
+
+    void apply(ControlChange change)
+    {
+        switch (change) {
+        case ControlChange::None:
+            break;
+        case ControlChange::Toggled:
+            checked.setChecked(false);
+            unchecked.setChecked(true);
+            radio.setChecked(true);
+            break;
+        case ControlChange::Disabled:
+            for (QWidget *widget :
+                 {static_cast<QWidget *>(&alsoChecked), static_cast<QWidget *>(&alsoRadio),
+                  static_cast<QWidget *>(&alsoField), static_cast<QWidget *>(&cats)})
+                widget->setEnabled(false);
+            break;
+        case ControlChange::Palette:
+            // Colours that the edge does not take.
+            for (QWidget *widget :
+                 {static_cast<QWidget *>(&alsoChecked), static_cast<QWidget *>(&alsoRadio),
+                  static_cast<QWidget *>(&alsoField), static_cast<QWidget *>(&cats)}) {
+                QPalette palette = widget->palette();
+                palette.setColor(QPalette::Text, QColor(160, 20, 20));
+                palette.setColor(QPalette::Light, QColor(200, 230, 200));
+                widget->setPalette(palette);
+            }
+            break;
+        case ControlChange::Resized:
+            alsoChecked.resize(130, 26);
+            alsoField.resize(100, 30);
+            cats.resize(70, 24);
+            break;
+        case ControlChange::Values:
+            lives.setValue(0);
+            cats.setValue(100);
+            fps.setValue(0);
+            break;
+        case ControlChange::RightToLeft:
+            setLayoutDirection(Qt::RightToLeft);
+            break;
+        }
+    }
+
+    std::vector<std::unique_ptr<QStyle>> styles;
+    QCheckBox checked{QStringLiteral("cats")};
+    QCheckBox alsoChecked{QStringLiteral("lives")};
+    QCheckBox unchecked{QStringLiteral("walls")};
+    QRadioButton radio{QStringLiteral("left")};
+    QRadioButton alsoRadio{QStringLiteral("right")};
+    QLineEdit field{QStringLiteral("data/castle.lvl")};
+    QLineEdit alsoField{QStringLiteral("data/les/castle.xml")};
+    QSpinBox lives;
+    QSpinBox cats;
+    QSpinBox fps;
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(Change)
+Q_DECLARE_METATYPE(ControlChange)
 
 class tst_ApplicationStyle : public QObject
 {
@@ -95,6 +199,8 @@ private slots:
     void edgeWithAPlainInside();
     void stretchedEdgeAsDrawnWhole_data();
     void stretchedEdgeAsDrawnWhole();
+    void controlsAsDrawnFresh_data();
+    void controlsAsDrawnFresh();
 
 private:
     QString startStyle;
@@ -390,6 +496,72 @@ void tst_ApplicationStyle::stretchedEdgeAsDrawnWhole()
     QCOMPARE(draw(true), whole);
     // A frame as large as the image or larger is made from a model, not drawn whole.
     QCOMPARE(inPart, size.expandedTo(stretch.smallest) == size);
+}
+
+void tst_ApplicationStyle::controlsAsDrawnFresh_data()
+{
+    QTest::addColumn<QString>("style");
+    QTest::addColumn<ControlChange>("change");
+    const std::pair<const char *, ControlChange> changes[] = {
+        {"as built", ControlChange::None},
+        {"toggled", ControlChange::Toggled},
+        {"some disabled", ControlChange::Disabled},
+        {"some in another palette", ControlChange::Palette},
+        {"some resized", ControlChange::Resized},
+        {"other values", ControlChange::Values},
+        {"right to left", ControlChange::RightToLeft},
+    };
+    // The styles that draw these controls from their options alone, whose drawings are kept.
+    for (const QString &style : {QStringLiteral("Fusion"), QStringLiteral("Windows")}) {
+        for (const auto &[name, change] : changes)
+            QTest::addRow("%s style, %s", qPrintable(style), name) << style << change;
+    }
+}
+
+// Check boxes, radio buttons, fields and spin boxes alike are drawn with their edges once and
+// their image used again: drawn once as built, then changed, they come out as twins built with
+// the change from the start, each under a fresh application style of its own made on the same
+// style, which has drawn nothing before.
+void tst_ApplicationStyle::controlsAsDrawnFresh()
+{
+    QFETCH(QString, style);
+    QFETCH(ControlChange, change);
+
+    QApplication::setStyle(QStyleFactory::create(style));
+    useApplicationStyle();
+    const auto fresh = [&] { return makeApplicationStyle(QStyleFactory::create(style)); };
+    Controls controls;
+    const auto drawing = [](QWidget &widget) {
+        QImage image(widget.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        widget.render(&image);
+        return image;
+    };
+    QVERIFY(!drawing(controls).isNull());
+    controls.apply(change);
+    Controls twin(fresh);
+    twin.apply(change);
+    QCOMPARE(drawing(controls), drawing(twin));
+
+    // Drawn alike at another device pixel ratio, an indicator is drawn again.
+    for (const qreal ratio : {1.0, 2.0}) {
+        const auto indicator = [&](const QStyle *drawer) {
+            QStyleOptionButton option;
+            option.initFrom(&controls.checked);
+            option.rect = QRect(0, 0, 13, 13);
+            option.state |= QStyle::State_On;
+            QImage image(QSize(13, 13) * ratio, QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(ratio);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            drawer->drawPrimitive(QStyle::PE_IndicatorCheckBox, &option, &painter,
+                                  &controls.checked);
+            painter.end();
+            return image;
+        };
+        const std::unique_ptr<QStyle> own(fresh());
+        QCOMPARE(indicator(QApplication::style()), indicator(own.get()));
+    }
 }
 
 QTEST_MAIN(tst_ApplicationStyle)

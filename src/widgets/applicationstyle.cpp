@@ -15,6 +15,8 @@
 #include <QPainter>
 #include <QPixmapCache>
 #include <QPointer>
+#include <QStyleOptionButton>
+#include <QStyleOptionFrame>
 #include <QStyleOptionGroupBox>
 #include <QStyleOptionSpinBox>
 #include <QWidget>
@@ -121,6 +123,64 @@ QColor edgeColourFor(const QStyleOption *option)
     return edgeColour(option->palette, group);
 }
 
+// A control drawn with its edge, and everything its drawing depends on where the base style draws
+// it from its option alone (and the rectangles the application's style gives its parts): the
+// same question is answered with the same image.
+struct EdgedControl
+{
+    int element = 0;
+    const QStyle *base = nullptr;
+    QStyle::State state;
+    Qt::LayoutDirection direction = Qt::LeftToRight;
+    QSize size;
+    QPalette palette;
+    QRgb edge = 0;
+    qreal ratio = 1;
+    QPainter::RenderHints hints;
+    QFont font;
+    int features = 0;
+    int lineWidth = 0;
+    int midLineWidth = 0;
+    int shape = 0;
+    QStyle::SubControls subControls;
+    QStyle::SubControls activeSubControls;
+    int buttonSymbols = 0;
+    int stepEnabled = 0;
+    bool frame = false;
+    QRect parts[3];
+    QImage image;
+
+    static EdgedControl question(int element, const QStyle *base, const QStyleOption *option,
+                                 const QPainter *painter, const QColor &edge)
+    {
+        EdgedControl asked;
+        asked.element = element;
+        asked.base = base;
+        asked.state = option->state;
+        asked.direction = option->direction;
+        asked.size = option->rect.size();
+        asked.palette = option->palette;
+        asked.edge = edge.rgba();
+        asked.ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+        asked.hints = painter->renderHints();
+        asked.font = painter->font();
+        return asked;
+    }
+
+    bool answers(const EdgedControl &asked) const
+    {
+        return element == asked.element && base == asked.base && state == asked.state
+               && direction == asked.direction && size == asked.size && edge == asked.edge
+               && ratio == asked.ratio && hints == asked.hints && features == asked.features
+               && lineWidth == asked.lineWidth && midLineWidth == asked.midLineWidth
+               && shape == asked.shape && subControls == asked.subControls
+               && activeSubControls == asked.activeSubControls
+               && buttonSymbols == asked.buttonSymbols && stepEnabled == asked.stepEnabled
+               && frame == asked.frame && parts[0] == asked.parts[0] && parts[1] == asked.parts[1]
+               && parts[2] == asked.parts[2] && font == asked.font && palette == asked.palette;
+    }
+};
+
 // The application's style with the forms' mends, the standard icons above deferred (every style
 // gives an icon for each of them, so a deferred one counts as an icon before it is asked), each
 // group box's rectangles measured once, and the edges of controls in a colour that stands out
@@ -136,11 +196,27 @@ public:
         switch (element) {
         case PE_IndicatorCheckBox:
         case PE_IndicatorRadioButton:
-        case PE_FrameLineEdit:
-            drawWithEdge(painter, option->rect, edgeColourFor(option), [&](QPainter *into) {
+        case PE_FrameLineEdit: {
+            const auto draw = [&](QPainter *into) {
                 FormStyle::drawPrimitive(element, option, into, widget);
-            });
+            };
+            if (!drawsFromOptionAlone() || option->rect.isEmpty()) {
+                drawWithEdge(painter, option->rect, edgeColourFor(option), draw);
+                return;
+            }
+            EdgedControl asked = EdgedControl::question(element, baseStyle(), option, painter,
+                                                        edgeColourFor(option));
+            if (const auto *button = qstyleoption_cast<const QStyleOptionButton *>(option))
+                asked.features = int(button->features);
+            if (const auto *frame = qstyleoption_cast<const QStyleOptionFrame *>(option)) {
+                asked.features = int(frame->features);
+                asked.lineWidth = frame->lineWidth;
+                asked.midLineWidth = frame->midLineWidth;
+                asked.shape = int(frame->frameShape);
+            }
+            drawEdgedControl(painter, option, asked, draw);
             return;
+        }
         case PE_FrameGroupBox: {
             groupBoxFrameDrawn = true;
             const auto *groupBox = qobject_cast<const QGroupBox *>(widget);
@@ -181,9 +257,27 @@ public:
     {
         const auto *spinBox = qstyleoption_cast<const QStyleOptionSpinBox *>(option);
         if (control == CC_SpinBox && spinBox && spinBox->frame) {
-            drawWithEdge(painter, option->rect, edgeColourFor(option), [&](QPainter *into) {
+            const auto draw = [&](QPainter *into) {
                 FormStyle::drawComplexControl(control, option, into, widget);
-            });
+            };
+            if (!drawsFromOptionAlone() || option->rect.isEmpty()) {
+                drawWithEdge(painter, option->rect, edgeColourFor(option), draw);
+                return;
+            }
+            EdgedControl asked = EdgedControl::question(PE_CustomBase + int(control), baseStyle(),
+                                                        option, painter, edgeColourFor(option));
+            asked.subControls = spinBox->subControls;
+            asked.activeSubControls = spinBox->activeSubControls;
+            asked.buttonSymbols = int(spinBox->buttonSymbols);
+            asked.stepEnabled = int(spinBox->stepEnabled);
+            asked.frame = spinBox->frame;
+            // Where the application's style puts the buttons and the field, which the spin box
+            // itself decides (formstyle.h).
+            int part = 0;
+            for (const SubControl subControl : {SC_SpinBoxUp, SC_SpinBoxDown, SC_SpinBoxEditField})
+                asked.parts[part++] = subControlRect(control, option, subControl, widget)
+                                          .translated(-option->rect.topLeft());
+            drawEdgedControl(painter, option, asked, draw);
             return;
         }
         const auto *groupBox = qstyleoption_cast<const QStyleOptionGroupBox *>(option);
@@ -258,6 +352,38 @@ protected:
     }
 
 private:
+    // Whether the base style draws check box and radio button indicators, line edit frames and
+    // spin boxes from their options alone: not from the widget (as a style that animates them
+    // does), nor from anything but the option's fields and the rectangles of its parts.
+    bool drawsFromOptionAlone() const
+    {
+        const char *name = baseStyle()->metaObject()->className();
+        return qstrcmp(name, "QFusionStyle") == 0 || qstrcmp(name, "QWindowsStyle") == 0;
+    }
+
+    // Draws the control that `asked` describes with its edge, from the image of one drawn alike
+    // before where there is one.
+    void drawEdgedControl(QPainter *painter, const QStyleOption *option, EdgedControl &asked,
+                          const std::function<void(QPainter *)> &draw) const
+    {
+        // Drawn by a style made in the place of one that is gone, nothing kept is its own.
+        if (edgedFor != baseStyle()) {
+            edgedControls.clear();
+            edgedFor = baseStyle();
+        }
+        for (const EdgedControl &known : std::as_const(edgedControls)) {
+            if (known.answers(asked)) {
+                drawEdged(painter, option->rect, known.image);
+                return;
+            }
+        }
+        asked.image = drawnWithEdge(painter, option->rect, edgeColourFor(option), draw);
+        drawEdged(painter, option->rect, asked.image);
+        if (edgedControls.size() > 64)
+            edgedControls.clear();
+        edgedControls.append(std::move(asked));
+    }
+
     // Whether the base style draws anything for a group box's frame, asked once.
     bool baseDrawsGroupBoxFrame() const
     {
@@ -282,6 +408,8 @@ private:
     }
 
     mutable QList<GroupBoxRect> groupBoxRects;
+    mutable QList<EdgedControl> edgedControls;
+    mutable QPointer<const QStyle> edgedFor;
     mutable bool groupBoxFrameDrawn = false;
     mutable QPointer<const QStyle> probedBase;
     mutable bool baseDrawsFrame = true;

@@ -503,3 +503,26 @@ void drawStretchedWithEdge(QPainter *painter, const QRect &rect, const QMargins 
     draw(painter);
     painter->restore();
 }
+
+QImage drawnWithEdge(const QPainter *painter, const QRect &rect, const QColor &colour,
+                     const std::function<void(QPainter *)> &draw)
+{
+    const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+    QImage image((QSizeF(rect.size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    {
+        QPainter imagePainter(&image);
+        imagePainter.setRenderHints(painter->renderHints());
+        imagePainter.setFont(painter->font());
+        imagePainter.translate(-rect.topLeft());
+        draw(&imagePainter);
+    }
+    recolourEdge(image, colour, QRect(), 0, QRect());
+    return image;
+}
+
+void drawEdged(QPainter *painter, const QRect &rect, const QImage &image)
+{
+    drawInBands(painter, rect.topLeft(), image, image.devicePixelRatio());
+}

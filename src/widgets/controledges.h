@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QImage>
 #include <QMargins>
 #include <QRect>
 
@@ -47,3 +48,11 @@ void drawStretchedWithEdge(QPainter *painter, const QRect &rect, const QMargins 
                            const std::function<void(QPainter *)> &draw,
                            const std::function<QRegion(const QRegion &)> &leaveOut,
                            const QRect &plain);
+
+// What drawWithEdge() draws in `rect`'s place (without `leaveOut` or `plain`): the control drawn
+// into an image at `painter`'s device pixel ratio, its render hints and font, with its edge in
+// `colour`; drawEdged() draws that image in `rect`, as drawWithEdge() would. So a control drawn
+// alike many times is drawn once. `rect` must not be empty.
+QImage drawnWithEdge(const QPainter *painter, const QRect &rect, const QColor &colour,
+                     const std::function<void(QPainter *)> &draw);
+void drawEdged(QPainter *painter, const QRect &rect, const QImage &image);

@@ -156,16 +156,33 @@ void drawGroupBoxFrameLightly(const QStyle *base, const QStyleOption *option, QP
     painter->save();
     const QRect inside = groupBoxFrameInside(base, option, widget);
     if (inside.isValid()) {
-        // A translucent fill is shared among the threads as well.
+        // A translucent fill is shared among the threads as well. A band that the clip leaves
+        // nothing of is not filled at all.
         const QColor colour = *probeFusion(base).inside;
-        for (int top = inside.top(); top <= inside.bottom(); top += bandRows)
-            painter->fillRect(
-                inside.intersected(QRect(inside.left(), top, inside.width(), bandRows)), colour);
+        const QRegion given = painter->hasClipping() ? painter->clipRegion() : QRegion(rect);
+        for (int top = inside.top(); top <= inside.bottom(); top += bandRows) {
+            const QRect band =
+                inside.intersected(QRect(inside.left(), top, inside.width(), bandRows));
+            if (given.intersects(band))
+                painter->fillRect(band, colour);
+        }
         painter->setClipRegion(QRegion(rect) - inside, Qt::IntersectClip);
+    }
+    const QRegion clipped = painter->hasClipping() ? painter->clipRegion() : QRegion(rect);
+    // A clip of few rows (the corners that drawStretchedWithEdge() takes) needs no bands: each of
+    // its rectangles gives the stretched image a span a row at most.
+    int spans = 0;
+    for (const QRect &part : clipped)
+        spans += part.intersected(rect).height();
+    const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+    if (spans * ratio < 4 * bandRows) {
+        if (spans > 0)
+            drawFrame(painter);
+        painter->restore();
+        return;
     }
     // A band that the clip leaves nothing of (inside the frame, where drawWithEdge() draws only
     // the inside) is not drawn at all.
-    const QRegion clipped = painter->hasClipping() ? painter->clipRegion() : QRegion(rect);
     for (int top = rect.top(); top <= rect.bottom(); top += bandRows) {
         const QRect band(rect.left(), top, rect.width(), bandRows);
         if (!clipped.intersects(band))

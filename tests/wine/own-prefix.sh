@@ -9,6 +9,9 @@ wine_own_prefix() {
     export WINEDEBUG=-all
     export WINEDLLOVERRIDES="mscoree,mshtml="
     trap 'wineserver -k 2>/dev/null || true; rm -rf "$wine_prefix"' EXIT
+    # One server for the whole run: left to itself it ends a few seconds after its last program,
+    # and a program that starts while it is ending fails at once, with no word.
+    wineserver -p
     # Made while DISPLAY is set: wine's desktop process starts then and serves every later window.
     wineboot -i >/dev/null 2>&1
 }

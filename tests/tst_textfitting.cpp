@@ -139,6 +139,8 @@ private slots:
     void textsThatNeedMoreShareOneSize();
     void findsTheSizeInOneOrTwoTries_data();
     void findsTheSizeInOneOrTwoTries();
+    void loadsNoSizeItCannotKeep_data();
+    void loadsNoSizeItCannotKeep();
     void aShrunkGroupBoxLeavesItsWidgetsAlone();
     void aSmallerFontGivesTheInheritedFontBack();
     void aTextThatNeverFitsStopsAtSixPoints();
@@ -402,6 +404,63 @@ void tst_TextFitting::findsTheSizeInOneOrTwoTries()
     QVERIFY2(smaller.size() <= sizesAllowed, qPrintable(QString::number(smaller.size())));
     widget->setFont(withTightestSpacing(withPointSize(window.font(), size + 0.5), widget));
     QVERIFY(!textFits(widget));
+}
+
+void tst_TextFitting::loadsNoSizeItCannotKeep_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("a label") << "label";
+    QTest::newRow("a push button") << "push button";
+    QTest::newRow("a check box") << "check box";
+}
+
+// A text whose room lies halfway between what it needs at 10 pt and at 10.5 pt (with the letters
+// as close as they may come) takes 10 pt at 11 pt, and no font at any other size is loaded for it:
+// what it needs at 11 pt tells where it fits, and at 10 pt that 10.5 pt is clearly too large. At
+// 96 dots per inch the glyphs are drawn at 15, 13 and 14 pixels, whole pixel sizes, while the
+// letter spacing follows the point size.
+void tst_TextFitting::loadsNoSizeItCannotKeep()
+{
+    QFETCH(QString, kind);
+
+    QWidget window;
+    window.setFont(withPointSize(startFont, 11));
+    window.resize(900, 300);
+    const QString text = QStringLiteral("Pas d'avertissement \u00e0 la sauvegarde");
+    QWidget *widget = nullptr;
+    if (kind == QLatin1String("label"))
+        widget = new QLabel(text, &window);
+    else if (kind == QLatin1String("push button"))
+        widget = new QPushButton(text, &window);
+    else
+        widget = new QCheckBox(text, &window);
+    // The narrowest room in which the text fits at a size.
+    const auto narrowest = [&](qreal size) {
+        widget->setFont(withTightestSpacing(withPointSize(window.font(), size), widget));
+        int width = 850;
+        widget->setGeometry(10, 10, width, 60);
+        while (textFits(widget))
+            widget->setGeometry(10, 10, --width, 60);
+        return width + 1;
+    };
+    const int at10 = narrowest(10);
+    const int at10AndAHalf = narrowest(10.5);
+    QVERIFY2(at10AndAHalf - at10 >= 6, qPrintable(QString::number(at10AndAHalf - at10)));
+    widget->setGeometry(10, 10, (at10 + at10AndAHalf) / 2, 60);
+    widget->setFont(QFont());
+
+    const FontSizes tried(widget);
+    fitTexts(&window);
+    QVERIFY(textFits(widget));
+    QCOMPARE(widget->font().pointSizeF(), 10.0);
+    QSet<qreal> smaller = tried.sizes;
+    smaller.remove(11);
+#ifdef Q_OS_WIN
+    // The Windows font engine rounds each glyph's advance to whole pixels: where a text did not
+    // need what was expected at 10 pt, the search tries the next size up as well.
+    smaller.remove(10.5);
+#endif
+    QCOMPARE(smaller, QSet<qreal>{10});
 }
 
 void tst_TextFitting::aShrunkGroupBoxLeavesItsWidgetsAlone()

@@ -32,9 +32,10 @@ constexpr qreal pointSizeStep = 0.5;
 constexpr qreal inkTolerance = 0.5;
 // Between an icon and the text beside it, as the styles draw buttons.
 constexpr int iconSpacing = 4;
-// How far the width of a text may stray from growing in proportion to its point size: the pixel
-// sizes of fonts and the advances of glyphs are rounded.
-constexpr qreal proportionTolerance = 0.004;
+// How far what a text needs at one size may stray from what its measurement at another leads to
+// expect, where the toolkit places glyphs at fractions of a pixel: hinting moves their advances a
+// little.
+constexpr qreal proportionTolerance = 0.001;
 // A fitted text's letters come at most this part of an em closer together.
 constexpr qreal tightestSpacingEm = 0.04;
 
@@ -78,6 +79,12 @@ struct Fit
     // How many pixels too wide the text's line is, where only its width keeps it from fitting;
     // otherwise 0 (it fits, or is too high, or wraps).
     qreal overflow = 0;
+    // For one line: the room its text has across (beside any icon) and the text's width there;
+    // 0 for a text that wraps.
+    qreal room = 0;
+    qreal advance = 0;
+    // The factor that the room's height (or, for a text that wraps, its area) allows.
+    qreal heightScale = std::numeric_limits<qreal>::infinity();
 };
 
 // The factor by which `needed` may grow to reach `available`.
@@ -97,7 +104,8 @@ Fit lineFit(const QWidget *widget, const QRect &room, const QString &text, int l
     const QFontMetricsF metrics(widget->font(), widget);
     const qreal advance = metrics.horizontalAdvance(text);
     Fit result{lead + advance <= visible.width(), growth(visible.width() - lead, advance),
-               std::max<qreal>(lead + advance - visible.width(), 0)};
+               std::max<qreal>(lead + advance - visible.width(), 0), qreal(visible.width() - lead),
+               advance};
     qreal lineTop = room.top() + (room.height() - metrics.height()) / 2;
     if (alignment & Qt::AlignTop)
         lineTop = room.top();
@@ -112,8 +120,8 @@ Fit lineFit(const QWidget *widget, const QRect &room, const QString &text, int l
         result.fits = false;
         result.overflow = 0;
     }
-    result.scale =
-        std::min(result.scale, growth(visible.height() + 2 * inkTolerance, ink.height()));
+    result.heightScale = growth(visible.height() + 2 * inkTolerance, ink.height());
+    result.scale = std::min(result.scale, result.heightScale);
     return result;
 }
 
@@ -131,7 +139,8 @@ Fit labelFit(const QLabel *label)
         // point size.
         const int available = unclipped(label, label->rect()).height();
         const int needed = label->heightForWidth(label->width());
-        return {needed <= available, std::sqrt(growth(available, needed))};
+        const qreal scale = std::sqrt(growth(available, needed));
+        return {needed <= available, scale, 0, 0, 0, scale};
     }
     const int margin = label->margin();
     const QString text = label->buddy() ? withoutMnemonics(label->text()) : label->text();
@@ -195,7 +204,8 @@ Fit groupBoxTitleFit(const QGroupBox *groupBox)
     const qreal advance = metrics.horizontalAdvance(text);
     const qreal padding = title.width() - advance;
     Fit result{visible.width() >= title.width(), growth(visible.width() - padding, advance),
-               qreal(std::max(title.width() - visible.width(), 0))};
+               qreal(std::max(title.width() - visible.width(), 0)), visible.width() - padding,
+               advance};
     // The text's one line, where the style draws it: at the top of the title's rectangle, across
     // as the box aligns its title.
     const Qt::Alignment alignment = groupBox->alignment();
@@ -215,8 +225,8 @@ Fit groupBoxTitleFit(const QGroupBox *groupBox)
         result.fits = false;
         result.overflow = 0;
     }
-    result.scale =
-        std::min(result.scale, growth(visible.height() + 2 * inkTolerance, ink.height()));
+    result.heightScale = growth(visible.height() + 2 * inkTolerance, ink.height());
+    result.scale = std::min(result.scale, result.heightScale);
     return result;
 }
 
@@ -388,6 +398,7 @@ private:
     }
     void keepChildrensFont(QWidget *widget, const QFont &inherited);
     bool tightenUntilItFits(QWidget *widget, const QFont &inherited, qreal pointSize, Fit fit);
+    qreal expectedScale(const Crowded &one, const Fit &fit, qreal from, qreal to);
     void shrinkTogether(const QList<Crowded> &crowded);
 
     QWidget *window;
@@ -505,35 +516,76 @@ bool FittingPass::tightenUntilItFits(QWidget *widget, const QFont &inherited, qr
     return false;
 }
 
+// The pixel size the toolkit draws a font of `pointSize` at: it rounds the size in pixels that the
+// point size comes to (to hundredths first) to whole pixels.
+int drawnPixelSize(qreal pointSize, int dpi)
+{
+    return qRound(std::floor(pointSize * dpi / 72 * 100 + 0.5) / 100);
+}
+
+// How a crowded text that stands as `fit` with the tightest spacing at `from` points is expected
+// to stand at `to` points with the tightest spacing there: the factor by which its room exceeds
+// what it needs (at least 1 where it fits). Its glyphs grow with the whole pixel size they are
+// drawn at, its letter spacing (in units that follow the point size) with the point size.
+qreal FittingPass::expectedScale(const Crowded &one, const Fit &fit, qreal from, qreal to)
+{
+    const int dpi = one.widget->logicalDpiY();
+    const qreal ratio = qreal(drawnPixelSize(to, dpi)) / drawnPixelSize(from, dpi);
+    qreal scale = fit.heightScale / ratio;
+    if (fit.advance > 0) {
+        // The step of the size measured, which the spacing at the other size follows too.
+        const qreal step = this->step(fittedFont(one.inherited, from, 0), one.widget);
+        const qreal pixelsPerUnit = one.widget->logicalDpiX() / 96.0;
+        const qreal glyphs = qreal(std::max<qsizetype>(shownText(one.widget).size(), 1));
+        const qreal spacingThere =
+            tightestSpacing(fittedFont(one.inherited, from, 0), step) * pixelsPerUnit;
+        const qreal spacing =
+            tightestSpacing(fittedFont(one.inherited, to, 0), step) * pixelsPerUnit;
+        scale = std::min(scale, growth(fit.room, (fit.advance - glyphs * spacingThere) * ratio
+                                                     + glyphs * spacing));
+    }
+    return scale;
+}
+
 // Gives the crowded widgets that inherit one size the largest smaller size (in steps of half a
 // point, not below the smallest) at which every one of their texts fits with the tightest
 // spacing, so that a window shows one size besides the one it inherits; then each takes, at that
-// size, the least tightening its text needs. The width of a text grows in proportion to its point
-// size (and so does the tightest spacing): the size follows from what each text needs at the
-// inherited size, and a measurement of all at that size confirms it. Each size tried loads a
-// font, so few are.
+// size, the least tightening its text needs. Each size tried loads a font, so only sizes it may
+// keep are: the largest at which what each text needs where it was measured last says it may fit
+// (expectedScale()), and, where that size fits, the next size up only where the texts may fit
+// there too, or where they did not stand as expected at the size tried.
 void FittingPass::shrinkTogether(const QList<Crowded> &crowded)
 {
     const qreal inherited = crowded.first().inherited.pointSizeF();
-    const int dpi = crowded.first().widget->logicalDpiY();
-    // The toolkit draws a font at whole pixels: sizes that round to the same pixel size draw
-    // alike.
-    const auto pixels = [dpi](qreal pointSize) { return qRound(pointSize * dpi / 72); };
-    const qreal highest = stepBelow(inherited);
     // Where a layout places a widget its room may grow with its text, and a wrapped text takes
     // lines in steps: there the size above one that fits is tried as well.
     bool proportional = true;
-    qreal size = highest;
+    QList<Fit> lastFits;
     for (const Crowded &one : crowded) {
         const auto *label = qobject_cast<const QLabel *>(one.widget);
         proportional = proportional && !laidOut(one.widget) && !(label && label->wordWrap());
-        // The largest size whose pixel size the text is expected to fit at, allowing for what the
-        // proportion may be off, so that the size found is the largest, not a step below.
-        const qreal limit = pixels(inherited) * one.fit.scale * (1 + proportionTolerance);
-        while (size > smallestPointSize && pixels(size) > limit)
-            size -= pointSizeStep;
+        lastFits.append(one.fit);
     }
-    size = std::max(size, smallestPointSize);
+    qreal lastSize = inherited;
+    // Allowing for what the expectation may be off, so that the size found is the largest, not a
+    // step below.
+    const auto allMayFitAt = [&](qreal pointSize) {
+        for (qsizetype i = 0; i < crowded.size(); ++i) {
+            if (expectedScale(crowded.at(i), lastFits.at(i), lastSize, pointSize)
+                    * (1 + proportionTolerance)
+                < 1)
+                return false;
+        }
+        return true;
+    };
+    // The largest size below `above` and not below `lowest` at which all may fit; 0 for none.
+    const auto largestThatMayFit = [&](qreal lowest, qreal above) {
+        for (qreal size = stepBelow(above); size >= lowest; size -= pointSizeStep)
+            if (allMayFitAt(size))
+                return size;
+        return qreal(0);
+    };
+    qreal size = std::max(largestThatMayFit(smallestPointSize, inherited), smallestPointSize);
     const auto allFitAt = [&](qreal pointSize) {
         for (const Crowded &one : crowded)
             setFont(one.widget, tightestFont(one.inherited, pointSize, one.widget));
@@ -543,37 +595,34 @@ void FittingPass::shrinkTogether(const QList<Crowded> &crowded)
     // The sizes tried so far: the largest at which all fit, and the smallest at which not all do.
     qreal fitting = 0;
     qreal tooLarge = inherited;
-    // The room the longest text leaves, in pixels of font size, at the size measured last.
-    const auto room = [&](qreal pointSize) {
-        qreal scale = std::numeric_limits<qreal>::infinity();
-        for (const Crowded &one : crowded)
-            scale = std::min(scale, fit(one.widget).scale);
-        return scale * pixels(pointSize);
-    };
-    qreal lastRoom = std::numeric_limits<qreal>::infinity();
-    for (const Crowded &one : crowded)
-        lastRoom = std::min(lastRoom, one.fit.scale * pixels(inherited));
     for (;;) {
-        if (allFitAt(size)) {
+        const bool allFit = allFitAt(size);
+        // Where the glyphs' advances are rounded to whole pixels (as the Windows font engine
+        // rounds them) a text does not grow quite in proportion to its size: where one did not
+        // stand as expected, only trying the next size tells.
+        bool asExpected = proportional;
+        for (qsizetype i = 0; i < crowded.size(); ++i) {
+            const qreal expected = expectedScale(crowded.at(i), lastFits.at(i), lastSize, size);
+            lastFits[i] = fit(crowded.at(i).widget);
+            asExpected =
+                asExpected
+                && std::abs(lastFits.at(i).scale - expected) <= expected * proportionTolerance;
+        }
+        lastSize = size;
+        if (allFit) {
             fitting = size;
-            if (size + pointSizeStep >= tooLarge)
+            const qreal next = asExpected ? largestThatMayFit(size + pointSizeStep, tooLarge)
+                                          : size + pointSizeStep;
+            if (next <= size || next >= tooLarge)
                 break;
-            // Where the glyphs' advances are rounded to whole pixels (as the Windows font engine
-            // rounds them) a text does not grow quite in proportion to its size: where it did not
-            // from the size measured before, only trying the next size up tells whether it fits.
-            const qreal here = room(size);
-            const bool grewInProportion =
-                std::abs(here - lastRoom) <= lastRoom * proportionTolerance;
-            lastRoom = here;
-            if (proportional && grewInProportion
-                && pixels(size + pointSizeStep) > here * (1 + proportionTolerance))
-                break;
-            size += pointSizeStep;
+            size = next;
         } else {
             tooLarge = size;
             if (fitting > 0 || size <= smallestPointSize)
                 break;
-            size -= pointSizeStep;
+            const qreal next =
+                asExpected ? largestThatMayFit(smallestPointSize, size) : size - pointSizeStep;
+            size = std::max(next, smallestPointSize);
         }
     }
     // Where nothing fits, the smallest size, which was tried last.

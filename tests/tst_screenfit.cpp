@@ -120,6 +120,8 @@ private slots:
     void windowsOnTheSystemScreen();
     void windowsInsideTheScreen_data();
     void windowsInsideTheScreen();
+    void aCappedFontIsAsLargeAsTheFormHolds_data();
+    void aCappedFontIsAsLargeAsTheFormHolds();
     void capFollowsTheWindow();
     void referenceFontChangesNothing();
     void noMaximizeButton();
@@ -238,6 +240,56 @@ void tst_ScreenFit::windowsOnTheSystemScreen()
             QTRY_VERIFY2((found = faults(window)).isEmpty(), qPrintable(found.join(u"; ")));
         }
     }
+}
+
+void tst_ScreenFit::aCappedFontIsAsLargeAsTheFormHolds_data()
+{
+    QTest::addColumn<QSize>("screenSize");
+    QTest::addColumn<qreal>("scale");
+    QTest::addColumn<qreal>("pointSize");
+    // Below the reference font (Windows' default font among them), where the form does not grow
+    // with the font, at it and above it.
+    QTest::newRow("1366x768 at 200 %, 8 pt") << QSize(1366, 768) << 2.0 << 8.0;
+    QTest::newRow("1366x768 at 200 %, 8.25 pt") << QSize(1366, 768) << 2.0 << 8.25;
+    QTest::newRow("1366x768 at 200 %, 9 pt") << QSize(1366, 768) << 2.0 << 9.0;
+    QTest::newRow("1024x600 at 125 %, 14 pt") << QSize(1024, 600) << 1.25 << 14.0;
+}
+
+// A window drawn smaller than its font asks for takes the largest font that the smaller form holds:
+// the reference font scaled as the form is (to a tenth of a point), or its own if that is smaller.
+void tst_ScreenFit::aCappedFontIsAsLargeAsTheFormHolds()
+{
+    QFETCH(QSize, screenSize);
+    QFETCH(qreal, scale);
+    QFETCH(qreal, pointSize);
+
+    QFont font = startFont;
+    font.setPointSizeF(9);
+    QApplication::setFont(font);
+    TestSupport::ScopedWorkingDirectory cwd;
+    int widthAtReference = 0;
+    {
+        MainWindow atReference;
+        showOn(&atReference, screenLike(QSize(1920, 1080), 1));
+        QVERIFY(QTest::qWaitForWindowExposed(&atReference));
+        widthAtReference = atReference.width();
+    }
+    font.setPointSizeF(pointSize);
+    QApplication::setFont(font);
+    MainWindow mainWindow;
+    showOn(&mainWindow, screenLike(screenSize, scale));
+    QVERIFY(QTest::qWaitForWindowExposed(&mainWindow));
+    QTRY_VERIFY(mainWindow.width() < widthAtReference * std::max<qreal>(pointSize / 9, 1));
+    const qreal held = 9.0 * mainWindow.width() / widthAtReference;
+    const qreal expected = std::min(pointSize, held);
+    QVERIFY2(qAbs(mainWindow.font().pointSizeF() - expected) < 0.08,
+             qPrintable(QStringLiteral("%1 pt in a window %2 px wide, which holds %3 pt")
+                            .arg(mainWindow.font().pointSizeF())
+                            .arg(mainWindow.width())
+                            .arg(held)));
+    QVERIFY(mainWindow.font().pointSizeF() >= smallestPointSize);
+    QStringList found;
+    QTRY_VERIFY2((found = faults(&mainWindow)).isEmpty(), qPrintable(found.join(u"; ")));
 }
 
 // A window shown on a large screen shrinks when it goes to a small one, and grows back on a large

@@ -383,13 +383,20 @@ bool drawForm(QWidget *window)
     double fittedPointSize = 0;
     if (fit) {
         // The screen's cap comes after every growth: whatever makes the form larger, the window
-        // stays within its screen, down to the smallest font that still reads well.
+        // stays within its screen, down to the smallest font that still reads well. A form drawn
+        // at a scale holds the font that would grow it to that scale: below the reference font,
+        // which the form does not grow for, that is more than the font brought down in
+        // proportion, and a font it holds stays as it is.
+        const double pointsPerScale =
+            referencePixelSize * 72 / window->logicalDpiY() / styleGrowth(window);
         const QSize size = form ? form->sizeAtReference() : window->minimumSize();
-        const double smallest = growth * smallestFittedPointSize / font.pointSizeF();
+        const double smallest = smallestFittedPointSize / pointsPerScale;
         const double cap = std::max(fit->screenCap(size), std::min(smallest, growth));
         if (font.pointSizeF() > 0 && cap < growth) {
             scale = cap;
-            fittedPointSize = std::round(font.pointSizeF() * cap / growth * 10) / 10;
+            const double held = std::round(cap * pointsPerScale * 10) / 10;
+            if (held < font.pointSizeF())
+                fittedPointSize = held;
         }
     }
     // Until the form is first drawn at another size, the window holds it as drawn.

@@ -20,9 +20,10 @@ class QWidget;
 //
 // A fixed-size window always fits the available area of its screen (what panels and task bars
 // leave), with its frame: after all growth, the form's scale is capped to the largest that fits,
-// and the window's font is brought down in proportion, so that the window looks as at that smaller
-// font (not below 7 pt). The cap follows the window to another screen and a change of its screen's
-// size or scale; a window that fits but stands partly outside the area is moved into it.
+// and the window's font is brought down to the one that the smaller form holds, the font that
+// would grow the form to that scale (not below 7 pt), so that the window looks as at that font. The
+// cap follows the window to another screen and a change of its screen's size or scale; a window
+// that fits but stands partly outside the area is moved into it.
 void scaleForm(QWidget *window);
 
 // The factor by which a form drawn for the reference font grows at `font` on `widget`'s screen: 1

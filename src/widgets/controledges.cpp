@@ -200,6 +200,23 @@ void addRuns(QList<QRect> &runs, const QRgb *line, int from, int to, int y)
     }
 }
 
+// The runs of pixels drawn at least half opaque in `image`, row by row; those of `plain` all
+// alike, covered where `plainPixel` is.
+QList<QRect> coveredRuns(const QImage &image, const QRect &plain, QRgb plainPixel)
+{
+    QList<QRect> runs;
+    const bool plainCovered = qAlpha(plainPixel) >= 128;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        const auto [from, to] = columns(plain, y);
+        addRuns(runs, line, 0, from, y);
+        if (plainCovered && from < to)
+            addRun(runs, from, to, y);
+        addRuns(runs, line, to, image.width(), y);
+    }
+    return runs;
+}
+
 // What `leaveOut` leaves out of the drawing, given the runs of pixels that it covers (in the
 // image's pixels, row by row), in the painter's coordinates.
 QRegion cutOf(const QList<QRect> &runs, const QRect &rect, qreal ratio,
@@ -320,18 +337,7 @@ void drawWithEdge(QPainter *painter, const QRect &rect, const QColor &colour,
     }
     QRegion cut;
     if (leaveOut) {
-        // The pixels drawn at least half opaque, row by row; the plain part's all alike.
-        QList<QRect> runs;
-        const bool plainCovered = qAlpha(plainPixel) >= 128;
-        for (int y = 0; y < image.height(); ++y) {
-            const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
-            const auto [from, to] = columns(directPixels, y);
-            addRuns(runs, line, 0, from, y);
-            if (plainCovered && from < to)
-                addRun(runs, from, to, y);
-            addRuns(runs, line, to, image.width(), y);
-        }
-        cut = cutOf(runs, rect, ratio, leaveOut);
+        cut = cutOf(coveredRuns(image, directPixels, plainPixel), rect, ratio, leaveOut);
     }
     const QRegion shown = QRegion(rect) - cut;
     painter->save();
@@ -464,18 +470,8 @@ void drawStretchedWithEdge(QPainter *painter, const QRect &rect, const QMargins 
     }
     QRegion cut;
     if (leaveOut) {
-        // The runs of each row of the drawing, from those of its model row, in the same order;
-        // the plain part's all alike.
-        QList<QRect> modelRuns;
-        const bool plainCovered = qAlpha(plainPixel) >= 128;
-        for (int y = 0; y < model.height(); ++y) {
-            const auto *line = reinterpret_cast<const QRgb *>(model.constScanLine(y));
-            const auto [from, to] = columns(modelDirect, y);
-            addRuns(modelRuns, line, 0, from, y);
-            if (plainCovered && from < to)
-                addRun(modelRuns, from, to, y);
-            addRuns(modelRuns, line, to, model.width(), y);
-        }
+        // The runs of each row of the drawing, from those of its model row, in the same order.
+        const QList<QRect> modelRuns = coveredRuns(model, modelDirect, plainPixel);
         QList<QRect> runs;
         qsizetype first = 0;
         for (int y = 0; y < size.height(); ++y) {

@@ -116,6 +116,34 @@ QFont withPointSize(QFont font, qreal size)
     return font;
 }
 
+// A label, a push button, a check box (with an icon beside its text where asked) or a group box
+// with `text`, in `parent`.
+QWidget *textWidget(const QString &kind, const QString &text, QWidget *parent)
+{
+    if (kind == QLatin1String("label"))
+        return new QLabel(text, parent);
+    if (kind == QLatin1String("push button"))
+        return new QPushButton(text, parent);
+    if (kind == QLatin1String("group box"))
+        return new QGroupBox(text, parent);
+    auto *box = new QCheckBox(text, parent);
+    if (kind == QLatin1String("check box with an icon")) {
+        box->setIcon(parent->style()->standardIcon(QStyle::SP_MessageBoxWarning));
+        box->setIconSize(QSize(16, 16));
+    }
+    return box;
+}
+
+// The narrowest width, 60 pixels high, at which the widget's text fits at its font.
+int narrowestFit(QWidget *widget)
+{
+    int width = 850;
+    widget->setGeometry(10, 10, width, 60);
+    while (textFits(widget))
+        widget->setGeometry(10, 10, --width, 60);
+    return width + 1;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Window)
@@ -212,7 +240,7 @@ void tst_TextFitting::tightensTheSpacingBeforeTheSize_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::newRow("a label") << "label";
-    QTest::newRow("a check box with an icon") << "check box";
+    QTest::newRow("a check box with an icon") << "check box with an icon";
     QTest::newRow("a push button") << "push button";
     QTest::newRow("a group box's title") << "group box";
 }
@@ -227,25 +255,9 @@ void tst_TextFitting::tightensTheSpacingBeforeTheSize()
     window.setFont(withPointSize(startFont, 20));
     window.resize(900, 300);
     const QString text = QStringLiteral("A text a little longer than its room");
-    QWidget *widget = nullptr;
-    if (kind == QLatin1String("label")) {
-        widget = new QLabel(text, &window);
-    } else if (kind == QLatin1String("check box")) {
-        auto *box = new QCheckBox(text, &window);
-        box->setIcon(window.style()->standardIcon(QStyle::SP_MessageBoxWarning));
-        box->setIconSize(QSize(16, 16));
-        widget = box;
-    } else if (kind == QLatin1String("push button")) {
-        widget = new QPushButton(text, &window);
-    } else {
-        widget = new QGroupBox(text, &window);
-    }
+    QWidget *widget = textWidget(kind, text, &window);
     // Just too narrow, by four pixels.
-    int width = 850;
-    widget->setGeometry(10, 10, width, 60);
-    while (textFits(widget))
-        widget->setGeometry(10, 10, --width, 60);
-    widget->setGeometry(10, 10, width - 3, 60);
+    widget->setGeometry(10, 10, narrowestFit(widget) - 4, 60);
 
     fitTexts(&window);
     QVERIFY(textFits(widget));
@@ -264,7 +276,7 @@ void tst_TextFitting::shrinksToTheLargestSizeThatFits_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::newRow("a label") << "label";
-    QTest::newRow("a check box with an icon") << "check box";
+    QTest::newRow("a check box with an icon") << "check box with an icon";
     QTest::newRow("a push button") << "push button";
     QTest::newRow("a group box's title") << "group box";
     QTest::newRow("a label that wraps") << "wrapped label";
@@ -427,21 +439,11 @@ void tst_TextFitting::loadsNoSizeItCannotKeep()
     window.setFont(withPointSize(startFont, 11));
     window.resize(900, 300);
     const QString text = QStringLiteral("Pas d'avertissement \u00e0 la sauvegarde");
-    QWidget *widget = nullptr;
-    if (kind == QLatin1String("label"))
-        widget = new QLabel(text, &window);
-    else if (kind == QLatin1String("push button"))
-        widget = new QPushButton(text, &window);
-    else
-        widget = new QCheckBox(text, &window);
+    QWidget *widget = textWidget(kind, text, &window);
     // The narrowest room in which the text fits at a size.
     const auto narrowest = [&](qreal size) {
         widget->setFont(withTightestSpacing(withPointSize(window.font(), size), widget));
-        int width = 850;
-        widget->setGeometry(10, 10, width, 60);
-        while (textFits(widget))
-            widget->setGeometry(10, 10, --width, 60);
-        return width + 1;
+        return narrowestFit(widget);
     };
     const int at10 = narrowest(10);
     const int at10AndAHalf = narrowest(10.5);

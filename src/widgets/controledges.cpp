@@ -299,6 +299,26 @@ struct Stretch
     }
 };
 
+// What `draw` paints of `rect` (in the painter's coordinates), in a transparent image of its own
+// at `ratio` device pixels a pixel, with the painter's render hints and font, and only inside
+// `clip` where one is given.
+QImage drawnAlone(const QPainter *painter, const QRect &rect, qreal ratio,
+                  const std::function<void(QPainter *)> &draw, const QRegion &clip = {})
+{
+    QImage image((QSizeF(rect.size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    QPainter imagePainter(&image);
+    imagePainter.setRenderHints(painter->renderHints());
+    imagePainter.setFont(painter->font());
+    imagePainter.translate(-rect.topLeft());
+    if (!clip.isEmpty())
+        imagePainter.setClipRegion(clip);
+    draw(&imagePainter);
+    imagePainter.end();
+    return image;
+}
+
 } // namespace
 
 void drawWithEdge(QPainter *painter, const QRect &rect, const QColor &colour,
@@ -314,18 +334,8 @@ void drawWithEdge(QPainter *painter, const QRect &rect, const QColor &colour,
     // have: all but its outermost pixels, which the image keeps, as what lies beside the edge.
     const QRect direct = directPart(painter, rect, plain, ratio);
     const QRect directPixels = inPixels(direct, rect, ratio);
-    QImage image((QSizeF(rect.size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(ratio);
-    image.fill(Qt::transparent);
-    {
-        QPainter imagePainter(&image);
-        imagePainter.setRenderHints(painter->renderHints());
-        imagePainter.setFont(painter->font());
-        imagePainter.translate(-rect.topLeft());
-        if (!direct.isEmpty())
-            imagePainter.setClipRegion(QRegion(rect) - direct);
-        draw(&imagePainter);
-    }
+    QImage image = drawnAlone(painter, rect, ratio, draw,
+                              direct.isEmpty() ? QRegion() : QRegion(rect) - direct);
 
     // The plain part's one colour, as its outermost pixels show it.
     const QRgb plainPixel =
@@ -382,11 +392,9 @@ void drawStretchedWithEdge(QPainter *painter, const QRect &rect, const QMargins 
         drawWithEdge(painter, rect, colour, draw, leaveOut, plain);
         return;
     }
-    // The drawing, only where the model takes its pixels (and not what is drawn straight).
-    QImage drawn(size, QImage::Format_ARGB32_Premultiplied);
-    drawn.setDevicePixelRatio(ratio);
-    drawn.fill(Qt::transparent);
-    {
+    // The drawing, only where the model takes its pixels (and not what is drawn straight): the
+    // corners, never empty.
+    const QImage drawn = drawnAlone(painter, rect, ratio, draw, [&] {
         // In the painter's coordinates, each part as far as whole pixels of it reach.
         const auto logical = [&](int from, int to, bool horizontal) {
             const int start = int(std::floor(from / ratio));
@@ -405,13 +413,8 @@ void drawStretchedWithEdge(QPainter *painter, const QRect &rect, const QMargins 
             taken += QRect(x, topY, width, topHeight);
             taken += QRect(x, bottomY, width, bottomHeight);
         }
-        QPainter drawnPainter(&drawn);
-        drawnPainter.setRenderHints(painter->renderHints());
-        drawnPainter.setFont(painter->font());
-        drawnPainter.translate(-rect.topLeft());
-        drawnPainter.setClipRegion(taken - direct);
-        draw(&drawnPainter);
-    }
+        return taken - direct;
+    }());
     QImage model(QSize(across.modelLength, down.modelLength), QImage::Format_ARGB32_Premultiplied);
     for (int y = 0; y < model.height(); ++y) {
         const auto *from = reinterpret_cast<const QRgb *>(
@@ -504,16 +507,7 @@ QImage drawnWithEdge(const QPainter *painter, const QRect &rect, const QColor &c
                      const std::function<void(QPainter *)> &draw)
 {
     const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
-    QImage image((QSizeF(rect.size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(ratio);
-    image.fill(Qt::transparent);
-    {
-        QPainter imagePainter(&image);
-        imagePainter.setRenderHints(painter->renderHints());
-        imagePainter.setFont(painter->font());
-        imagePainter.translate(-rect.topLeft());
-        draw(&imagePainter);
-    }
+    QImage image = drawnAlone(painter, rect, ratio, draw);
     recolourEdge(image, colour, QRect(), 0, QRect());
     return image;
 }
